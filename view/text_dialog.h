@@ -15,9 +15,11 @@ constexpr uint32_t kTransparentButtonColour = 0xC0C0C0;
 // The text typed into the dialog: at most this many UTF-16 units.
 constexpr int kTextMaxUnits = 2047;
 // The font height as a percentage of the picture's height: a field outside this range
-// keeps the percentage it had.
+// keeps the percentage it had. At 100 % the characters are already higher than the
+// picture (points are larger than pixels); a larger share only makes the font rasteriser
+// work on glyphs of no use.
 constexpr int kTextPercentLow = 1;
-constexpr int kTextPercentHigh = 1000;
+constexpr int kTextPercentHigh = 100;
 
 // The sample the dialog draws in its client area (pixels) after every change.
 extern const char kTextSample[];

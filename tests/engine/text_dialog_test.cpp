@@ -27,7 +27,7 @@ TEST(TextDialog, FontHeightIsTheShareOfThePictureInPointsScaledToTheScreen) {
         {3, 100, 12, -1},          // 0.5 rounds away from zero
         {600, 17, 72, -102},       // 72 dpi: points are pixels
         {1, 17, 96, 0},            // a share below one point
-        {65535, 1000, 96, -873800}, // the largest picture and share stay in range
+        {65535, 100, 96, -87380},  // the largest picture and share stay in range
         {600, 17, 0, 0},           // a screen that reports no resolution
     };
     for (const auto& c : cases)
@@ -40,7 +40,7 @@ TEST(TextDialog, PercentFieldTakesAWholeNumberInRangeElseKeepsTheLastOne) {
         const char* field;
         int percent;
     } cases[] = {
-        {"17", 17}, {" 30 ", 30}, {"1", 1},   {"1000", 1000}, {"0", 25},   {"1001", 25},
+        {"17", 17}, {" 30 ", 30}, {"1", 1},   {"100", 100}, {"0", 25},   {"101", 25},
         {"-5", 25}, {"", 25},     {"abc", 25}, {"12x", 25},   {"12.5", 25}, {"99999999999999999999", 25},
     };
     for (const auto& c : cases) EXPECT_EQ(TextPercentFromField(c.field, 25), c.percent) << '"' << c.field << '"';

@@ -2,8 +2,8 @@
 # Add Text to Image: Shift+F opens the text dialog; Cancel there leaves no undo step. OK, a
 # press, a drag and OK of "Insert text?" draw the text where the outline was: with an
 # opaque background exactly its box changes, with a transparent one part of that box; a
-# box over the corner is clipped. Cancel of "Insert text?" leaves the picture, and Undo
-# takes every insertion back.
+# box over the corner is clipped. Cancel of "Insert text?" leaves the picture; the box
+# grows with an "&" and with a second line; Undo takes every insertion back.
 source "$(dirname "$0")/lib.sh"
 
 use_config
@@ -57,7 +57,8 @@ drive shift-key F expect-item "$dialog" 8000 equals "Lumora" 10000 expect-item "
   mouse left-down 150 100 mouse left-up 150 100 \
   expect-box LUM equals "Insert text?" 10000 click-button LUM 1 settle 500 capture "$(winpath "$work/transparent.bmp")"
 read -r tcount twidth theight tleft ttop < <(changed "$work/opaque.bmp" "$work/transparent.bmp")
-((tcount > 0 && tcount < width * height)) || fail "transparent text changed $tcount of its box's $((width * height)) pixels"
+((tcount > 0 && tcount < width * height)) ||
+  fail "transparent text changed $tcount of its box's $((width * height)) pixels"
 ((tleft >= 150 && ttop >= 100 && tleft + twidth <= 150 + width && ttop + theight <= 100 + height)) ||
   fail "transparent text changed pixels outside its box (${twidth}x${theight}+$tleft+$ttop)"
 
@@ -70,8 +71,23 @@ read -r ccount cwidth cheight cleft ctop < <(changed "$work/transparent.bmp" "$w
 ((ccount > 0 && cleft >= 280 && ctop >= 190)) || fail "the clipped text changed ${cwidth}x${cheight}+$cleft+$ctop"
 cmp "$work/clipped.bmp" "$work/refused.bmp" || fail "Cancel of \"Insert text?\" changed the picture"
 
-# Three undo steps take the three insertions back; the picture is unchanged, so closing asks nothing.
-drive send-command 144 send-command 144 send-command 144 settle 500 capture "$(winpath "$work/undone.bmp")" close 10000
+# The box follows the text as typed: an "&" is a character of its own, and a line break
+# makes a second line as high as the first.
+drive shift-key F set-edit "$dialog" 8000 "AB" set-check "$dialog" 1002 0 click-button "$dialog" 1 \
+  mouse left-down 10 120 mouse left-up 10 120 expect-box LUM equals "Insert text?" 10000 click-button LUM 1 \
+  settle 500 capture "$(winpath "$work/ab.bmp")" \
+  shift-key F set-edit "$dialog" 8000 $'A&B\r\nAB' click-button "$dialog" 1 \
+  mouse left-down 60 135 mouse left-up 60 135 expect-box LUM equals "Insert text?" 10000 click-button LUM 1 \
+  settle 500 capture "$(winpath "$work/two-lines.bmp")"
+read -r _ abwidth abheight _ < <(changed "$work/refused.bmp" "$work/ab.bmp")
+read -r _ twidth theight tleft ttop < <(changed "$work/ab.bmp" "$work/two-lines.bmp")
+((twidth > abwidth)) || fail "\"A&B\" is no wider than \"AB\" ($twidth, $abwidth pixels)"
+((theight == 2 * abheight && tleft == 60 && ttop == 135)) ||
+  fail "two lines of text cover ${twidth}x${theight}+$tleft+$ttop, one line is $abheight high"
+
+# Five undo steps take the five insertions back; the picture is unchanged, so closing asks nothing.
+drive send-command 144 send-command 144 send-command 144 send-command 144 send-command 144 settle 500 \
+  capture "$(winpath "$work/undone.bmp")" close 10000
 finish_lumora 0
 read -r count _ < <(changed "$work/original.bmp" "$work/undone.bmp")
 [[ $count == 0 ]] || fail "after Undo the picture differs from the original in $count pixels"
