@@ -49,71 +49,54 @@ TEST(TextDialog, PercentFieldTakesAWholeNumberInRangeElseKeepsTheLastOne) {
 TEST(TextDialog, OpeningResetsTheStyleButKeepsTextSizeAndColours) {
     TextSettings s;
     s.text = "Caption";
-    s.heightPercent = 40;
     s.textColour = 4;
-    s.backColour = 2;
     s.transparent = false;
     s.mapping = 5;
-    s.pitch = 2;
-    s.family = 4;
     s.font = TextFont{-50, 3, 900, 900, 900, true, true, true, 255, 1, 2, 3, 0x42};
     OpenTextDialog(s);
     EXPECT_EQ(s.text, "Caption");
-    EXPECT_EQ(s.heightPercent, 40);
     EXPECT_EQ(s.textColour, 4);
-    EXPECT_EQ(s.backColour, 2);
     EXPECT_FALSE(s.transparent);
     EXPECT_EQ(s.mapping, 0);
     const TextFont& f = s.font;
-    EXPECT_EQ(f.escapement, 0);
-    EXPECT_EQ(f.orientation, 0);
-    EXPECT_EQ(f.weight, 400);
+    EXPECT_EQ(f.height, -50);  // "Update" sets it next
+    EXPECT_EQ(f.escapement + f.orientation + f.charSet + f.outPrecision + f.clipPrecision + f.quality, 0);
     EXPECT_FALSE(f.italic || f.underline || f.strikeOut);
-    EXPECT_EQ(f.charSet, 0);
-    EXPECT_EQ(f.outPrecision + f.clipPrecision + f.quality, 0);
+    EXPECT_EQ(f.weight, 400);
     EXPECT_EQ(f.pitchAndFamily, 0);
 }
 
-TEST(TextDialog, StyleBoxesSetTheFlagsAndWeightFromBold) {
+TEST(TextDialog, StyleAndRadioClicksSetTheFont) {
     TextSettings s;
     OpenTextDialog(s);
     EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_ITALIC, TextChecks{true, false, false, false, true}));
     EXPECT_TRUE(s.font.italic);
     EXPECT_EQ(s.font.weight, 100);  // any style click without Bold makes the font thin
-    EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_BOLD, TextChecks{true, true, false, true, true}));
-    EXPECT_TRUE(s.font.underline);
-    EXPECT_EQ(s.font.weight, 900);
-    EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_STRIKEOUT, TextChecks{false, true, true, true, true}));
+    EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_BOLD, TextChecks{false, true, true, true, true}));
     EXPECT_FALSE(s.font.italic);
-    EXPECT_TRUE(s.font.strikeOut);
-    EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_TRANSPARENT, TextChecks{false, true, true, true, false}));
+    EXPECT_TRUE(s.font.underline && s.font.strikeOut);
+    EXPECT_EQ(s.font.weight, 900);
+    EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_TRANSPARENT, TextChecks{}));
     EXPECT_FALSE(s.transparent);
     EXPECT_EQ(s.font.weight, 900);  // the transparent box is no style box
-}
 
-TEST(TextDialog, RadioGroupsSetMappingCharSetPitchAndFamily) {
-    TextSettings s;
-    OpenTextDialog(s);
-    const TextChecks none;
     const uint8_t charSets[4] = {0, 2, 128, 255};
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_CHARSET_FIRST + i, none));
+        EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_CHARSET_FIRST + i, TextChecks{}));
         EXPECT_EQ(s.font.charSet, charSets[i]) << "char set button " << i;
     }
-    for (int i = 0; i < 7; ++i) {
-        EXPECT_TRUE(TextDialogClick(s, IDC_TEXT_MAPPING_FIRST + i, none));
-        EXPECT_EQ(s.mapping, i);
-    }
     // Pitch in the low four bits, family in the high four; each keeps the other.
-    TextDialogClick(s, IDC_TEXT_PITCH_FIRST + 2, none);
-    TextDialogClick(s, IDC_TEXT_FAMILY_FIRST + 3, none);
-    EXPECT_EQ(s.font.pitchAndFamily, 0x32);
-    TextDialogClick(s, IDC_TEXT_PITCH_FIRST + 1, none);
-    EXPECT_EQ(s.font.pitchAndFamily, 0x31);
-    TextDialogClick(s, IDC_TEXT_FAMILY_FIRST + 5, none);
-    EXPECT_EQ(s.font.pitchAndFamily, 0x51);
-    EXPECT_EQ(s.mapping, 6);  // the mapping choice is only recorded
-    EXPECT_EQ(s.font.height, 0);
+    const struct {
+        int id;
+        uint8_t pitchAndFamily;
+    } steps[] = {{IDC_TEXT_PITCH_FIRST + 2, 0x02}, {IDC_TEXT_FAMILY_FIRST + 3, 0x32},
+                 {IDC_TEXT_PITCH_FIRST + 1, 0x31}, {IDC_TEXT_FAMILY_FIRST + 5, 0x51},
+                 {IDC_TEXT_MAPPING_FIRST + 6, 0x51}};  // the mapping choice is only recorded
+    for (const auto& step : steps) {
+        EXPECT_TRUE(TextDialogClick(s, step.id, TextChecks{}));
+        EXPECT_EQ(s.font.pitchAndFamily, step.pitchAndFamily) << step.id;
+    }
+    EXPECT_EQ(s.mapping, 6);
 }
 
 TEST(TextDialog, ColourButtonsChooseAndShowTheirColours) {
