@@ -381,4 +381,22 @@
 #define IDC_CROPOPT_WHOLE 600
 #define IDC_CROPOPT_ZERO 1115
 
+// --- "Choose text attribues" (FONTDLG) ---
+#define IDC_TEXT_USER 8000
+#define IDC_TEXT_PERCENT 1013
+#define IDC_TEXT_UPDATE 1015
+#define IDC_TEXT_ITALIC 13
+#define IDC_TEXT_UNDERLINE 14
+#define IDC_TEXT_STRIKEOUT 15
+#define IDC_TEXT_BOLD 1001
+#define IDC_TEXT_TRANSPARENT 1002
+// Radio groups: "Mapping Mode" (7), "Char Set" (4), "Pitch" (3), "Family" (6), each a run of ids.
+#define IDC_TEXT_MAPPING_FIRST 17
+#define IDC_TEXT_CHARSET_FIRST 24
+#define IDC_TEXT_PITCH_FIRST 28
+#define IDC_TEXT_FAMILY_FIRST 31
+// The 16 text colour buttons and the 16 background colour buttons, in the colour table's order.
+#define IDC_TEXT_COLOUR_FIRST 40100
+#define IDC_TEXT_BACK_FIRST 40120
+
 #endif

@@ -20,6 +20,7 @@
 #include "shell/display.h"
 #include "shell/info_dialogs.h"
 #include "shell/insert_image.h"
+#include "shell/text_dialog.h"
 #include "shell/metadata_dialogs.h"
 #include "shell/resize_dialog.h"
 #include "shell/rotate_dialog.h"
@@ -56,6 +57,10 @@ LRESULT OnRotateAngle(HWND window, int) {
 }
 LRESULT OnInsert(HWND window, int) {
     OnInsertImage(window);
+    return 0;
+}
+LRESULT OnAddTextCommand(HWND window, int) {
+    OnAddText(window);
     return 0;
 }
 LRESULT OnPreferences(HWND window, int) {
@@ -186,7 +191,7 @@ constexpr CommandRow kCommands[] = {
     {IDM_SPHERICAL, nullptr, kNotBuiltChanges},
     {IDM_MAPPING, nullptr, kNotBuiltChanges},
     {IDM_BORDERS, nullptr, kNotBuiltChanges},
-    {IDM_ADD_TEXT, nullptr, kNotBuiltChanges},
+    {IDM_ADD_TEXT, OnAddTextCommand, kChanges},
     {IDM_MOSAIC, nullptr, kNotBuiltChanges},
     {IDM_COLOURS_RGB, OnColourDialog, kChanges},
     {IDM_COLOURS_HSV, OnColourDialog, kChanges},

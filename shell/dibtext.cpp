@@ -19,7 +19,7 @@ struct DrawingResources {
 }  // namespace
 
 int DibDrawText(CDib& dib, HDC dc, const RECT& rect, COLORREF textColour, COLORREF backColour, const LOGFONTW* font,
-                int backMode, const WCHAR* text) {
+                int backMode, const WCHAR* text, UINT extraFormat) {
     if (dib.Empty() || text == nullptr) return -1;
     DrawingResources gdi;
     if (dc == nullptr) {
@@ -43,7 +43,7 @@ int DibDrawText(CDib& dib, HDC dc, const RECT& rect, COLORREF textColour, COLORR
     HGDIOBJ oldBitmap = SelectObject(gdi.memory, gdi.bitmap);
     HGDIOBJ oldFont = gdi.font != nullptr ? SelectObject(gdi.memory, gdi.font) : nullptr;
     RECT area = rect;
-    DrawTextW(gdi.memory, text, -1, &area, DT_CENTER);
+    DrawTextW(gdi.memory, text, -1, &area, DT_CENTER | extraFormat);
     if (oldFont != nullptr) SelectObject(gdi.memory, oldFont);
     SelectObject(gdi.memory, oldBitmap);
     // GetDIBits may rewrite the header's size field; the picture's header describes the same rows.

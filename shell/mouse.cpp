@@ -13,6 +13,7 @@
 #include "shell/display.h"
 #include "shell/metadata_dialogs.h"
 #include "shell/insert_image.h"
+#include "shell/text_dialog.h"
 #include "base/ids.h"
 #include "shell/startup.h"
 
@@ -164,9 +165,17 @@ void TakeColour(HWND window, int x, int y) {
 
 // --- placing an inserted picture (states 14 and 17) ---
 
+// The size in picture pixels of what the press places: the inserted picture (state 17)
+// or the text's extent with its font (state 14).
+bool ItemToPlace(int* width, int* height) {
+    if (EditState == EDIT_PLACE_IMAGE) return PlacementItemSize(width, height);
+    if (EditState == EDIT_PLACE_TEXT) return TextPlacementSize(width, height);
+    return false;
+}
+
 void StartPlacement(HWND window, int x, int y) {
     int width = 0, height = 0;
-    if (EditState != EDIT_PLACE_IMAGE || !PlacementItemSize(&width, &height)) return;
+    if (!ItemToPlace(&width, &height)) return;
     const PointMapping mapping = CurrentPointMapping(window);
     gesture.kind = GESTURE_PLACE;
     gesture.itemWidth = PictureLengthOnClient(mapping, width, true);
@@ -179,7 +188,8 @@ void EndPlacement(HWND window) {
     HideOutline(window);
     const RECT at = outline.rect;
     EndGesture();
-    FinishPlacement(window, at.left, at.top);
+    if (EditState == EDIT_PLACE_TEXT) FinishTextPlacement(window, at.left, at.top);
+    else FinishPlacement(window, at.left, at.top);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The mouse on the main window: what a button or a move means depends on the click state
-// (EditState): panning, picking a colour from the picture, placing an inserted picture,
+// (EditState): panning, picking a colour from the picture, placing inserted text or a picture,
 // or the crop tool (shell/crop_tool.h).
 #pragma once
 

@@ -12,6 +12,9 @@
 //   command ID                      post WM_COMMAND ID to the main window
 //   key KEY                         post a key press (a letter, a digit, a name such as
 //                                   ESCAPE/RETURN/SPACE/F1..F12, or a virtual-key number)
+//   shift-key KEY                   type Shift+KEY as input from the keyboard (the program
+//                                   reads Shift's state, which posted keys do not set): the
+//                                   main window is brought to the foreground first
 //   box-text CAPTION MS             wait for a dialog/message box with that caption, print its text
 //   expect-box CAPTION HOW TEXT MS  wait for the box; its text must equal|prefix|contains TEXT
 //   click-button CAPTION ID         press button ID of that box (BM_CLICK) and wait until the box is gone
@@ -272,6 +275,25 @@ bool WaitUntilGone(HWND window, DWORD ms) {
 }
 
 // Returns once the program has handled everything sent to it before.
+// Shift+key through the system's keyboard input, delivered to the foreground window.
+void TypeShiftKey(HWND window, UINT key) {
+    SetForegroundWindow(window);
+    const ULONGLONG deadline = Now() + kDefaultWaitMs;
+    while (GetForegroundWindow() != window) {
+        if (Now() >= deadline) Fail("the main window does not come to the foreground");
+        Sleep(kPollMs);
+    }
+    INPUT input[4] = {};
+    const WORD codes[4] = {VK_SHIFT, static_cast<WORD>(key), static_cast<WORD>(key), VK_SHIFT};
+    for (int i = 0; i < 4; ++i) {
+        input[i].type = INPUT_KEYBOARD;
+        input[i].ki.wVk = codes[i];
+        input[i].ki.wScan = static_cast<WORD>(MapVirtualKeyW(codes[i], 0));
+        input[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    if (SendInput(4, input, sizeof(INPUT)) != 4) Fail("the keys cannot be typed");
+}
+
 void Settle(HWND window) {
     DWORD_PTR result = 0;
     if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kDefaultWaitMs, &result))
@@ -860,6 +882,8 @@ void RunStep(const std::string& name, Arguments& args) {
         const LPARAM up = static_cast<LPARAM>(static_cast<uint32_t>(down) | 0xC0000000u);
         if (!PostMessageW(window, WM_KEYDOWN, key, down) || !PostMessageW(window, WM_KEYUP, key, up))
             Fail("the key cannot be posted");
+    } else if (name == "shift-key") {
+        TypeShiftKey(RequireMainWindow(), KeyCode(args.Text("key")));
     } else if (name == "box-text") {
         const WString caption = args.Text("caption");
         HWND box = WaitForBox(caption, static_cast<DWORD>(args.Number("milliseconds")));
