@@ -185,7 +185,7 @@ bool MovieEncoder::Open(std::string* error) {
     l.paddedStride = RoundUp(codedWidth_ * 3, kRowAlign);
     l.padded.reset(static_cast<uint8_t*>(av_malloc(static_cast<size_t>(l.paddedStride) * codedHeight_)));
     l.convert = sws_getContext(codedWidth_, codedHeight_, AV_PIX_FMT_BGR24, codedWidth_, codedHeight_,
-                               AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                               AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
     if (l.frame == nullptr || l.packet == nullptr || !l.padded || l.convert == nullptr) {
         *error = "Not enough memory for the MPEG writer";
         return false;
