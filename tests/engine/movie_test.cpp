@@ -217,12 +217,15 @@ TEST_F(Movie, AFailedOrStoppedMovieLeavesNothing) {
         int missing;
         bool escape;
         long long budget;
-        std::string box;  // empty: stopped without a message
+        std::string box;  // the message (its beginning when it ends in a line break); empty: none
+        int width = 160;
     };
     const Case cases[] = {
         {"a frame is missing", 3, false, -1, "No more PNG frames available"},
         {"Escape at the fourth frame", -1, true, -1, ""},
         {"the disk is full", -1, false, 5000, "Can't write the MPEG file"},
+        // The library's reason follows on a line of its own.
+        {"too wide for MPEG-2", -1, false, -1, "Can't start the MPEG encoder for 16400 x 128 pixels\n", 16400},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +234,7 @@ TEST_F(Movie, AFailedOrStoppedMovieLeavesNothing) {
         const std::string path = dir + "/old.mpg";
         WriteBytes(path, {'o', 'l', 'd'});
         Frames frames;
-        for (int i = 0; i < 8; ++i) frames.pictures.push_back(Noise(160, 120, static_cast<uint32_t>(i)));
+        for (int i = 0; i < 8; ++i) frames.pictures.push_back(Noise(c.width, 120, static_cast<uint32_t>(i)));
         frames.missing = c.missing;
         NativeHostOnPump = c.escape ? EscapeAtFourthFrame : nullptr;
         NativeHostWriteBudget = c.budget;
@@ -244,7 +247,9 @@ TEST_F(Movie, AFailedOrStoppedMovieLeavesNothing) {
             EXPECT_EQ(pumps, 4);
         } else {
             ASSERT_EQ(NativeHost.boxes.size(), 1u);
-            EXPECT_EQ(NativeHost.boxes[0], c.box);
+            const std::string& box = NativeHost.boxes[0];
+            if (c.box.back() == '\n') EXPECT_TRUE(box.rfind(c.box, 0) == 0 && box.size() > c.box.size()) << box;
+            else EXPECT_EQ(box, c.box);
             EXPECT_EQ(NativeHost.captions[0], "Write MPEG");
         }
         EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
