@@ -239,7 +239,9 @@ TEST_F(Movie, AFailedOrStoppedMovieLeavesNothing) {
         NativeHostOnPump = c.escape ? EscapeAtFourthFrame : nullptr;
         NativeHostWriteBudget = c.budget;
         EditState = EDIT_WRITING_ANIMATION;  // as the save dispatch sets it
+        ::testing::internal::CaptureStderr();
         EXPECT_LT(Encode(frames, path), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");  // the library's own words come in the box
         NativeHostOnPump = nullptr;
         NativeHostWriteBudget = -1;
         if (c.box.empty()) {
