@@ -208,7 +208,7 @@ int WriteMpeg(OutStream& out, CDib& picture, const WriteOptions& options) {
     // is lost to the frames as they were loaded.
     if (CurrentFileIsAnimation() && FrameTableIsCurrent()) {
         AnimationMovieFrames frames;
-        return EncodeMovie(out, frames, options.showProgress);
+        if (frames.Count() > 1) return EncodeMovie(out, frames, options.showProgress);
     }
     StillMovieFrame still(picture);
     return EncodeMovie(out, still, options.showProgress);
