@@ -109,6 +109,7 @@ protected:
         HostSetCurrentDir(previousDir);
         NativeHostOnPump = nullptr;
         NativeHostWriteBudget = -1;
+        NativeHostCreateError = 0;
         EditState = EDIT_NONE;
     }
     int Encode(MovieFrameSource& frames, const std::string& path) {
@@ -260,12 +261,22 @@ TEST_F(Movie, AFailedOrStoppedMovieLeavesNothing) {
     }
 }
 
-TEST_F(Movie, StatisticsOnlyWhenAllowedAndErrorsOfABatchOnStandardOutput) {
+TEST_F(Movie, StatisticsFileAndBatchReports) {
     Frames frames;
     frames.pictures.push_back(Scene(32, 32, 0));
     AllowMPEGStats = 0;
     ASSERT_EQ(Encode(frames, dir + "/s.mpg"), 0);
     EXPECT_TRUE(ReadBytes(dir + "/Stats.txt").empty());
+
+    // A folder where Stats.txt cannot be made costs a warning, not the movie.
+    AllowMPEGStats = 1;
+    NativeHostOnPump = [] { NativeHostCreateError = 5; };
+    EXPECT_EQ(Encode(frames, dir + "/w.mpg"), 0);
+    NativeHostOnPump = nullptr;
+    NativeHostCreateError = 0;
+    EXPECT_EQ(ShownBoxes(), "Can't write the MPEG statistics file Stats.txt\n");
+    EXPECT_FALSE(ReadBytes(dir + "/w.mpg").empty());
+    NativeHostReset();
 
     RunMode = RUN_BATCH;
     frames.missing = 0;
