@@ -10,6 +10,7 @@
 #include "libcodecs/png.h"
 #include "libcodecs/tiff.h"
 #include "libcodecs/webp.h"
+#include "movie/movie.h"
 #include "raw/raw.h"
 
 namespace {
@@ -78,6 +79,6 @@ const FormatRow kFormats[] = {
     {FT_LIST, kList, {{"File List (*.LST)", "*.lst"}, kNone}, kNone, nullptr, 0,
      nullptr, nullptr, nullptr, nullptr},
     {FT_MPEG, kMpg, {kNone, kNone}, {"MPEG Files (*.MPG)", "*.mpg"}, "mpg", FORMAT_BUSY_WHILE_WRITING,
-     nullptr, nullptr, nullptr, nullptr},
+     nullptr, nullptr, nullptr, WriteMpeg},
 };
 const int kFormatCount = sizeof kFormats / sizeof kFormats[0];

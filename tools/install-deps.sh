@@ -11,7 +11,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   pmccabe
   imagemagick libjpeg-turbo-progs libimage-exiftool-perl pngcheck webp libtiff-tools giflib-tools
-  libraw-bin
+  libraw-bin ffmpeg libvips-tools parallel
 )
 missing=()
 for p in "${packages[@]}"; do

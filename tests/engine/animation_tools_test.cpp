@@ -277,8 +277,8 @@ TEST_F(Decompose, DialogChoicesFollowTheSaveType) {
     }
 }
 
-// A movie writer gets the frame count, frame 0's size and each frame's rows; until there
-// is one, writing an .MPG says the type is not supported.
+// A movie writer gets the frame count, frame 0's size and each frame's rows, and writing
+// an .MPG takes them.
 TEST_F(Decompose, MovieHandOverAndMpegWrite) {
     EXPECT_EQ(AnimationForMovie().count, 0);
     MakeFrames(3);
@@ -295,8 +295,11 @@ TEST_F(Decompose, MovieHandOverAndMpegWrite) {
     EXPECT_EQ(MovieFrameRows(-1, &rowBytes), nullptr);
 
     CurrentImage.saveType = FT_MPEG;
-    EXPECT_EQ(WriteImageFile(dir + "/m.mpg"), -1);
-    EXPECT_EQ(ShownBoxes(), "Error: File type <23> not supported in file: " + dir + "/m.mpg\n");
+    AllowMPEGStats = 0;  // no Stats.txt in the tests' folder
+    EXPECT_EQ(WriteImageFile(dir + "/m.mpg"), 0);
+    AllowMPEGStats = 1;
+    EXPECT_EQ(ShownBoxes(), "");
+    EXPECT_FALSE(ReadBytes(dir + "/m.mpg").empty());
     EXPECT_EQ(EditState, EDIT_NONE);
 }
 
