@@ -49,6 +49,8 @@ void InvalidatePreview(HWND dialog, const CPreview& preview) {
     const int y = WindowsScaling == 100 ? kPreviewY : kPreviewY * WindowsScaling / 100;
     const RECT box{x, y, x + preview.box.width, y + preview.box.height};
     InvalidateRect(dialog, &box, TRUE);
+    // Painted now: the bar being dragged shows its result at once.
+    UpdateWindow(dialog);
 }
 
 void SetBar(HWND dialog, int id, IntRange range, int position) {
