@@ -101,7 +101,7 @@ TEST_F(WarpTest, TrapezoidNarrowsTheRowsTowardTheTop) {
     // 100 x 50: the last row keeps trunc(0.245 x 150) = 36 pixels of background each side.
     MakeGrey(CurrentImage.dib, Rows(50, std::vector<int>(100, 200)));
     ASSERT_EQ(TrapezoidOk(), 0);
-    const std::vector<int>& top = GreyRows(CurrentImage.dib)[49];
+    const std::vector<int> top = GreyRows(CurrentImage.dib)[49];
     for (int x : {0, 35, 114, 149}) EXPECT_EQ(top[x], 128) << x;
     for (int x : {36, 113}) EXPECT_EQ(top[x], 200) << x;
 
