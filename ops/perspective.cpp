@@ -158,25 +158,89 @@ void SphericalCorrect(CDib& image, double factor, bool fine, const RgbColour& ba
     image.Swap(out);
 }
 
-void PerspectivePreview(CPreview& preview, const CDib& picture, PerspectiveKind kind, double factor, bool flag,
-                        const RgbColour& background, bool guideLines) {
-    preview.Build(picture);
-    CDib& copy = preview.image;
-    switch (kind) {
-        case PERSPECTIVE_PARALLELOGRAM: ParallelogramCorrect(copy, factor, flag, background, nullptr); break;
+namespace {
+
+// One correction as a pull from the source: where canvas pixel (X, Y) of the full-size
+// result comes from, the same place the corrections above put it.
+struct CorrectionPull {
+    PerspectiveKind kind;
+    double factor;
+    bool flag;
+    int W, H, Wn, Hn;
+};
+
+// The last source line j of a trapezoid line that lands on place m of the `kept` places:
+// the corrections write j at trunc(j kept / n), later j over earlier ones.
+inline long long LastLineAt(long long m, long long kept, long long n) { return ((m + 1) * n + kept - 1) / kept - 1; }
+
+bool PullSource(const CorrectionPull& c, int X, int Y, long long* sx, long long* sy) {
+    *sx = X;
+    *sy = Y;
+    switch (c.kind) {
+        case PERSPECTIVE_PARALLELOGRAM:
+            if (c.flag) *sx = X - Shift(c.Wn - c.W, Y, c.H, c.factor);
+            else *sy = Y - Shift(c.Hn - c.H, X, c.W, c.factor);
+            break;
         case PERSPECTIVE_TRAPEZOID: {
-            TrapezoidFault fault;
-            // A factor the picture cannot take shows the picture uncorrected; OK says why.
-            TrapezoidCorrect(copy, factor, flag, background, nullptr, &fault);
+            const int line = c.flag ? Y : X, lines = c.flag ? c.H : c.W, n = c.flag ? c.Wn : c.Hn;
+            const long long t = TrapezoidOffset(c.factor, line, lines, n), kept = n - 2 * t;
+            const long long place = (c.flag ? X : Y) - t;
+            if (place < 0 || place >= kept) return false;
+            const long long j = LastLineAt(place, kept, n);
+            if (c.flag) {
+                *sx = j * c.W / c.Wn;
+                *sy = static_cast<long long>(Y) * c.H / c.Hn;
+            } else {
+                *sy = j * c.H / c.Hn;
+            }
             break;
         }
-        case PERSPECTIVE_SPHERICAL: SphericalCorrect(copy, factor, flag, background, nullptr); break;
+        case PERSPECTIVE_SPHERICAL: {
+            const double k = c.factor / (c.flag ? 1000000.0 : 100000.0);
+            const int cx = c.W / 2, cy = c.H / 2;
+            const double dx = X - cx, dy = Y - cy;
+            const double u = (1 + k * dx * dx) * (1 + k * dy * dy);
+            *sx = cx + TruncNear(dx * u);
+            *sy = cy + TruncNear(dy * u);
+            break;
+        }
     }
-    // A widened copy is fitted into the box again.
-    if (copy.width > preview.box.width || copy.height > preview.box.height) {
-        CDib widened;
-        widened.Swap(copy);
-        preview.Build(widened);
+    return *sx >= 0 && *sx < c.W && *sy >= 0 && *sy < c.H;
+}
+
+}  // namespace
+
+void PerspectivePreview(CPreview& preview, const CDib& picture, PerspectiveKind kind, double factor, bool flag,
+                        const RgbColour& background, bool guideLines) {
+    CDib holder;
+    const CDib& src = Source24(picture, holder);
+    CorrectionPull c{kind, factor, flag, src.width, src.height, src.width, src.height};
+    TrapezoidFault fault;
+    const bool corrected =
+        (kind == PERSPECTIVE_SPHERICAL || CorrectionCanvasSize(c.W, c.H, factor, flag, &c.Wn, &c.Hn)) &&
+        (kind != PERSPECTIVE_TRAPEZOID ||
+         TrapezoidOffsetsFit(factor, flag ? c.H : c.W, flag ? c.Wn : c.Hn, &fault));
+    // A factor the picture cannot take shows the picture as it is; OK says why.
+    if (!corrected) {
+        preview.Build(src);
+        if (guideLines) preview.DrawGuideLines();
+        return;
+    }
+    // The corrected canvas reduced into the box: each preview pixel is the canvas pixel
+    // its nearest-neighbour sampling picks, pulled from the full-size picture.
+    preview.box = PreviewBoxSize(WindowsScaling);
+    const PreviewSize size = PreviewImageSize(c.Wn, c.Hn, preview.box);
+    const uint8_t bg[3] = {background.blue, background.green, background.red};
+    CDib& image = preview.image;
+    image.Create(size.width, size.height, 24);
+    for (int y = 0; y < size.height; ++y) {
+        const int Y = static_cast<int>(static_cast<long long>(y) * c.Hn / size.height);
+        uint8_t* d = image.Row(y);
+        for (int x = 0; x < size.width; ++x, d += 3) {
+            const int X = static_cast<int>(static_cast<long long>(x) * c.Wn / size.width);
+            long long sx = 0, sy = 0;
+            PutPixel(d, PullSource(c, X, Y, &sx, &sy) ? src.Row(static_cast<int>(sy)) + 3 * sx : bg);
+        }
     }
     if (guideLines) preview.DrawGuideLines();
 }

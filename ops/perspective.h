@@ -47,8 +47,9 @@ int TrapezoidCorrect(CDib& image, double factor, bool alongVertical, const RgbCo
 // the result has 24 bits. Throws kDibAllocFailure.
 void SphericalCorrect(CDib& image, double factor, bool fine, const RgbColour& background, OpProgress progress);
 
-// The dialogs' previews: the preview made again from `picture`, corrected, and fitted
-// into the box again when the correction widened it; guide lines when asked for.
+// The dialogs' previews: the corrected canvas of `picture` reduced into the preview box,
+// every preview pixel computed by the full-size mapping from the full-size picture (a
+// factor the picture cannot take shows it uncorrected); guide lines when asked for.
 // Throws kDibAllocFailure.
 enum PerspectiveKind { PERSPECTIVE_PARALLELOGRAM, PERSPECTIVE_TRAPEZOID, PERSPECTIVE_SPHERICAL };
 void PerspectivePreview(CPreview& preview, const CDib& picture, PerspectiveKind kind, double factor, bool flag,

@@ -173,6 +173,36 @@ TEST_F(WarpTest, SphericalCompressesOrEnlargesAboutTheCentre) {
     EXPECT_EQ(At(image, 10, 49), At(source, 11, 49));
 }
 
+// The dialogs' previews pull each of their pixels through the full-size mapping: every
+// preview pixel is the pixel of the corrected picture that its sampling picks, whether
+// the preview enlarges a small picture or reduces a large one.
+TEST_F(WarpTest, PreviewsShowTheFullSizeCorrection) {
+    const RgbColour bg{5, 6, 7};
+    for (auto size : {std::pair<int, int>{7, 5}, {40, 90}, {300, 20}, {1, 3}}) {
+        CDib source;
+        MakePattern(source, size.first, size.second);
+        for (PerspectiveKind kind : {PERSPECTIVE_PARALLELOGRAM, PERSPECTIVE_TRAPEZOID, PERSPECTIVE_SPHERICAL})
+            for (bool flag : {false, true})
+                for (double factor : {-0.5, -0.13, 0.29, 0.5, 40.0}) {
+                    CDib full(source);
+                    TrapezoidFault fault;
+                    if (kind == PERSPECTIVE_PARALLELOGRAM) ParallelogramCorrect(full, factor, flag, bg, nullptr);
+                    if (kind == PERSPECTIVE_SPHERICAL) SphericalCorrect(full, factor, flag, bg, nullptr);
+                    if (kind == PERSPECTIVE_TRAPEZOID && TrapezoidCorrect(full, factor, flag, bg, nullptr, &fault) < 0)
+                        continue;
+                    CPreview preview;
+                    PerspectivePreview(preview, source, kind, factor, flag, bg, false);
+                    const CDib& p = preview.image;
+                    // Storage rows are sampled as storage rows.
+                    for (int y = 0; y < p.height; ++y)
+                        for (int x = 0; x < p.width; ++x)
+                            ASSERT_EQ(At(p, x, p.height - 1 - y),
+                                      At(full, x * full.width / p.width, full.height - 1 - y * full.height / p.height))
+                                << kind << flag << factor << " " << size.first << "x" << size.second;
+                }
+    }
+}
+
 // With a first parameter of 0 every effect maps each pixel to itself, and only the keep
 // off the last column and row shows: they repeat their neighbours.
 TEST_F(WarpTest, EffectsAtZeroRepeatOnlyTheLastColumnAndRow) {
