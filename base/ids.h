@@ -398,5 +398,33 @@
 // The 16 text colour buttons and the 16 background colour buttons, in the colour table's order.
 #define IDC_TEXT_COLOUR_FIRST 40100
 #define IDC_TEXT_BACK_FIRST 40120
+// --- the perspective corrections (PARADLG, TRAPEZDLG, BARRELDLG) ---
+#define IDC_CORRECT_GET_COLOUR 3
+#define IDC_CORRECT_SCROLL 6003
+#define IDC_CORRECT_POSITION 6004
+#define IDC_CORRECT_VERTICAL_TRAPEZOID 6008
+#define IDC_CORRECT_GUIDE 6023
+#define IDC_CORRECT_VERTICAL_PARALLELOGRAM 6052
+#define IDC_CORRECT_FINE 6053
+// --- "Choose a Background Colour" (BKGCOLOURDLG) ---
+#define IDC_BKG_RED_BAR 10
+#define IDC_BKG_GREEN_BAR 11
+#define IDC_BKG_BLUE_BAR 12
+#define IDC_BKG_RED_VALUE 13
+#define IDC_BKG_GREEN_VALUE 14
+#define IDC_BKG_BLUE_VALUE 15
+#define IDC_BKG_HEX 1107
+#define IDC_BKG_GET_COLOUR 1108
+#define IDC_BKG_SAMPLE 1110
+// --- "Mapping Method" (MAPPINGDLG) ---
+#define IDC_MAPPING_BAR2 6022
+#define IDC_MAPPING_BAR1 6045
+#define IDC_MAPPING_VALUE1 6046
+#define IDC_MAPPING_TWIRL 6047
+#define IDC_MAPPING_RIPPLE 6048
+#define IDC_MAPPING_SPHERE 6049
+#define IDC_MAPPING_VALUE2 1107
+#define IDC_MAPPING_LABEL1 1108
+#define IDC_MAPPING_LABEL2 1109
 
 #endif

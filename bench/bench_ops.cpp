@@ -7,6 +7,7 @@
 //   lumora_bench_ops rotate90 in.bmp out.ppm
 //   lumora_bench_ops filter ENTRY in.bmp out.ppm   (an entry of the filter table)
 //   lumora_bench_ops crop X Y WIDTH HEIGHT in.bmp out.ppm
+//   lumora_bench_ops twirl P1 P2 in.bmp out.ppm   (the mapping effect, as its dialog's OK)
 //   lumora_bench_ops lossless-rotate90 in.jpg out.jpg   (the file read, turned without
 //                                                        decoding and written; no load)
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "platform/native/host_native.h"
 #include "libcodecs/jpeg_transform.h"
 #include "ops/crop.h"
+#include "ops/distort.h"
 #include "edit/filters.h"
 #include "ops/flip.h"
 #include "ops/resize.h"
@@ -52,6 +54,7 @@ int Usage() {
                  "       lumora_bench_ops rotate90 in.bmp out.ppm\n"
                  "       lumora_bench_ops filter ENTRY in.bmp out.ppm\n"
                  "       lumora_bench_ops crop X Y WIDTH HEIGHT in.bmp out.ppm\n"
+                 "       lumora_bench_ops twirl P1 P2 in.bmp out.ppm\n"
                  "       lumora_bench_ops lossless-rotate90 in.jpg out.jpg\n");
     return 2;
 }
@@ -97,9 +100,11 @@ int main(int argc, char** argv) {
     }
     const bool resize = op == "resize-bilinear" || op == "resize-nearest";
     const bool filter = op == "filter";
-    if (!(resize && argc == 6) && !((op == "rotate90" || crop) && argc == 4) && !(filter && argc == 5)) return Usage();
-    std::string in = argv[resize ? 4 : filter ? 3 : 2];
-    const char* out = argv[resize ? 5 : filter ? 4 : 3];
+    const bool twirl = op == "twirl";
+    if (!((resize || twirl) && argc == 6) && !((op == "rotate90" || crop) && argc == 4) && !(filter && argc == 5))
+        return Usage();
+    std::string in = argv[resize || twirl ? 4 : filter ? 3 : 2];
+    const char* out = argv[resize || twirl ? 5 : filter ? 4 : 3];
     if (filter && SelectFilter(std::atoi(argv[2])) < 0) return Usage();
     if (LoadImageFile(in) < 0) return 1;
 
@@ -119,6 +124,12 @@ int main(int argc, char** argv) {
             if (ApplySelectedFilter(dib, nullptr) < 0) return 1;
         } else if (crop) {
             if (CropImage(dib, region, nullptr) < 0) return 1;
+        } else if (twirl) {
+            DistortParams params;
+            params.effect = DISTORT_TWIRL;
+            params.p1 = std::atof(argv[2]);
+            params.p2 = std::atof(argv[3]);
+            DistortImage(dib, params, false, nullptr);
         } else {
             Rotate90Dib(dib, nullptr);
         }

@@ -27,6 +27,7 @@
 #include "shell/settings_dialogs.h"
 #include "shell/startup.h"
 #include "shell/view_setup_dialog.h"
+#include "shell/warp_dialogs.h"
 
 namespace {
 
@@ -105,6 +106,18 @@ LRESULT OnPngBackgroundCommand(HWND window, int) {
 }
 LRESULT OnWebpBackgroundCommand(HWND window, int) {
     OnWebpBackground(window);
+    return 0;
+}
+LRESULT OnPerspectiveCommand(HWND window, int id) {
+    OnPerspectiveCorrection(window, id);
+    return 0;
+}
+LRESULT OnMappingCommand(HWND window, int) {
+    OnImageMapping(window);
+    return 0;
+}
+LRESULT OnBackgroundColourCommand(HWND window, int) {
+    OnBackgroundColour(window);
     return 0;
 }
 
@@ -186,10 +199,10 @@ constexpr CommandRow kCommands[] = {
     {IDM_COLOUR_DEPTH, OnColourDepth, kChanges},
     {IDM_CROP_ASPECT, OnCropAspect, kChanges},
     {IDM_PAD_ASPECT, nullptr, kNotBuiltChanges},
-    {IDM_TRAPEZOID, nullptr, kNotBuiltChanges},
-    {IDM_PARALLELOGRAM, nullptr, kNotBuiltChanges},
-    {IDM_SPHERICAL, nullptr, kNotBuiltChanges},
-    {IDM_MAPPING, nullptr, kNotBuiltChanges},
+    {IDM_TRAPEZOID, OnPerspectiveCommand, kChanges},
+    {IDM_PARALLELOGRAM, OnPerspectiveCommand, kChanges},
+    {IDM_SPHERICAL, OnPerspectiveCommand, kChanges},
+    {IDM_MAPPING, OnMappingCommand, kChanges},
     {IDM_BORDERS, nullptr, kNotBuiltChanges},
     {IDM_ADD_TEXT, OnAddTextCommand, kChanges},
     {IDM_MOSAIC, nullptr, kNotBuiltChanges},
@@ -216,7 +229,7 @@ constexpr CommandRow kCommands[] = {
     // animation plays.
     {IDM_DECOMPOSE, OnDecomposeCommand, 0},
     {IDM_COLLAGE, nullptr, kNotBuilt},
-    {IDM_ROTATE_BACKGROUND, nullptr, kNotBuilt},
+    {IDM_ROTATE_BACKGROUND, OnBackgroundColourCommand, 0},
     {IDM_PNG_BACKGROUND, OnPngBackgroundCommand, 0},
     {IDM_WEBP_BACKGROUND, OnWebpBackgroundCommand, 0},
     {IDM_ZTREE_COLOUR, nullptr, kNotBuilt},

@@ -16,6 +16,7 @@
 #include "shell/text_dialog.h"
 #include "base/ids.h"
 #include "shell/startup.h"
+#include "view/warp_dialogs.h"
 
 RgbColour pickedColour;
 bool pixelColourPicked = false;
@@ -153,10 +154,13 @@ void TakeColour(HWND window, int x, int y) {
     const int state = EditState;
     pickedColour = colour;
     pickedPoint = point;
-    // "Get Pixel Colour" (state 5) only takes the colour; the other states make it the
-    // background of the rotation and the perspective corrections.
-    if (state != EDIT_PICK_PIXEL) BackgroundColour = colour;
-    else pixelColourPicked = true;
+    // "Get Pixel Colour" (state 5) only takes the colour; the background colour dialog
+    // (state 4) gets it as the text of its hex field, so that its Cancel keeps the colour
+    // it had; the other states make it the background of the rotation and the perspective
+    // corrections.
+    if (state == EDIT_PICK_PIXEL) pixelColourPicked = true;
+    else if (state == EDIT_PICK_BACKGROUND) backgroundPickedHex = HexColourText(colour);
+    else BackgroundColour = colour;
     EditState = EDIT_NONE;
     ShowTitle();
     // Posted: the dialog must not run inside this button message.
