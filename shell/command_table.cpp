@@ -22,6 +22,7 @@
 #include "shell/insert_image.h"
 #include "shell/metadata_dialogs.h"
 #include "shell/resize_dialog.h"
+#include "shell/retouch_dialogs.h"
 #include "shell/rotate_dialog.h"
 #include "shell/settings_dialogs.h"
 #include "shell/startup.h"
@@ -180,14 +181,14 @@ constexpr CommandRow kCommands[] = {
     {IDM_RESIZE, OnResize, kChanges},
     {IDM_COLOUR_DEPTH, OnColourDepth, kChanges},
     {IDM_CROP_ASPECT, OnCropAspect, kChanges},
-    {IDM_PAD_ASPECT, nullptr, kNotBuiltChanges},
+    {IDM_PAD_ASPECT, OnPadAspect, kChanges},
     {IDM_TRAPEZOID, nullptr, kNotBuiltChanges},
     {IDM_PARALLELOGRAM, nullptr, kNotBuiltChanges},
     {IDM_SPHERICAL, nullptr, kNotBuiltChanges},
     {IDM_MAPPING, nullptr, kNotBuiltChanges},
-    {IDM_BORDERS, nullptr, kNotBuiltChanges},
+    {IDM_BORDERS, OnBorders, kChanges},
     {IDM_ADD_TEXT, nullptr, kNotBuiltChanges},
-    {IDM_MOSAIC, nullptr, kNotBuiltChanges},
+    {IDM_MOSAIC, OnMosaic, kChanges},
     {IDM_COLOURS_RGB, OnColourDialog, kChanges},
     {IDM_COLOURS_HSV, OnColourDialog, kChanges},
     {IDM_NEGATIVE, OnColourCommand, kChanges},

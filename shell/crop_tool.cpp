@@ -23,6 +23,7 @@
 #include "shell/command_table.h"
 #include "shell/dialog_common.h"
 #include "shell/display.h"
+#include "shell/retouch_dialogs.h"
 #include "shell/startup.h"
 #include "shell/wintext.h"
 
@@ -363,6 +364,11 @@ void EndCropSelection(HWND window, int x, int y) {
     }
     if (DisplayMode == MODE_ZOOM || DisplayMode == MODE_ZOOM_SAME_ASPECT || DisplayMode == MODE_WHEEL_ZOOM) {
         ShowMessage("Scanning is not available in this Zoom Mode", "Viewer", kMbOk | kMbIconWarning);
+        return;
+    }
+    if (MosaicAreaArmed()) {
+        MosaicScannedArea(window, SelectionToPicture(ScreenMapping(window), CurrentPointMapping(window), area,
+                                                     CROP_PLAIN, 0, 0));
         return;
     }
     tool.selection = area;
