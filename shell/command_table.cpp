@@ -22,6 +22,7 @@
 #include "shell/insert_image.h"
 #include "shell/metadata_dialogs.h"
 #include "shell/resize_dialog.h"
+#include "shell/red_eye.h"
 #include "shell/retouch_dialogs.h"
 #include "shell/rotate_dialog.h"
 #include "shell/settings_dialogs.h"
@@ -231,7 +232,8 @@ constexpr CommandRow kCommands[] = {
     {IDM_COPY, nullptr, kNotBuilt},
     {IDM_PASTE, nullptr, kNotBuilt},
     {IDM_CAPTURE, nullptr, kNotBuilt},
-    {IDM_CANCEL, nullptr, kNotBuilt},
+    {IDM_CANCEL, OnRedEyeCancel, 0},
+    {IDM_REDEYE_EXIT, OnRedEyeExit, 0},
     {IDM_BUILD_THUMBNAILS, nullptr, kNotBuilt},
     {IDM_THUMBNAIL_SETUP, nullptr, kNotBuilt},
     // --- animation ---

@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "core/current_image.h"
+#include "edit/red_eye.h"
 #include "ops/mosaic.h"
+#include "platform/native/host_native.h"
 #include "ops_test_support.h"
 
 using opstest::At;
@@ -152,4 +155,71 @@ TEST(RedEye, CircleInThePictureAndSmoothing) {
     CDib small;
     opstest::MakePattern(small, 2, 2);
     EXPECT_EQ(SmoothEyeBox(small, EyeCircle{0, 0, 3}), 0);
+}
+
+namespace {
+
+// A grey picture with a red spot of radius 6 at (60, 40).
+void MakeEyePicture() {
+    ResetEngineState();
+    NativeHostReset();
+    CurrentImage.dib.Create(120, 80, 24);
+    CurrentImage.dib.Fill(128, 128, 128);
+    for (int y = 34; y <= 46; ++y)
+        for (int x = 54; x <= 66; ++x)
+            if ((x - 60) * (x - 60) + (y - 40) * (y - 40) <= 36) {
+                uint8_t* p = CurrentImage.dib.Row(79 - y) + 3 * x;
+                p[0] = 40, p[1] = 40, p[2] = 200;
+            }
+}
+
+}  // namespace
+
+TEST(RedEyeSessionTest, OkCorrectsTheWholePictureInOneStep) {
+    MakeEyePicture();
+    const CDib before(CurrentImage.dib);
+    ASSERT_EQ(BeginRedEye(CropRect{40, 20, 40, 40}), 0);  // enlarged 7 times
+    EXPECT_EQ(CurrentImage.dib.width, kRedEyeCutWidth);
+    EXPECT_EQ(CurrentImage.dib.height, 280);
+    RedEyeCircled(70, 70, 210, 210);  // the spot's 40 x 40 area circled: centre 140, radius 70
+    EXPECT_EQ(At(CurrentImage.dib, 140, 70), 0xFFFFFFu);  // the outline's top
+    EXPECT_EQ(redEye.wholeCircle.cx, 60);
+    EXPECT_EQ(redEye.wholeCircle.cy, 40);
+    EXPECT_EQ(redEye.wholeCircle.radius, 10);
+    PupilSetting pupil;
+    PreviewRedEye(pupil);
+    EXPECT_EQ(At(CurrentImage.dib, 140, 140), 0x15032Cu);
+    ASSERT_EQ(FinishRedEye(pupil), 0);
+    EXPECT_EQ(CurrentImage.dib.width, 120);
+    // The spot's middle is the pupil colour after smoothing (its neighbours are too).
+    EXPECT_EQ(At(CurrentImage.dib, 60, 40), 0x15032Cu);
+    EXPECT_EQ(At(CurrentImage.dib, 0, 0), 0x808080u);
+    EXPECT_FALSE(redEye.active);
+    EXPECT_EQ(CurrentImage.undoTop, 0);
+    Undo();
+    EXPECT_EQ(At(CurrentImage.dib, 60, 40), At(before, 60, 40));
+    ResetEngineState();
+}
+
+TEST(RedEyeSessionTest, CancelAndFailuresGiveThePictureBack) {
+    MakeEyePicture();
+    const CDib before(CurrentImage.dib);
+    ASSERT_EQ(BeginRedEye(CropRect{40, 20, 40, 40}), 0);
+    RedEyeCircled(70, 70, 210, 210);
+    redEyePupilText = "00000010";
+    CancelRedEye();
+    EXPECT_EQ(redEyePupilText, kDefaultPupilText);
+    EXPECT_EQ(CurrentImage.dib.width, 120);
+    EXPECT_EQ(At(CurrentImage.dib, 60, 40), At(before, 60, 40));
+    EXPECT_EQ(CurrentImage.undoTop, -1);
+
+    // An area one pixel wide and 300 high would be enlarged to 84000 rows.
+    CurrentImage.dib.Create(4, 300, 24);
+    ASSERT_EQ(BeginRedEye(CropRect{1, 0, 1, 300}), -1);
+    EXPECT_EQ(NativeHost.boxes.back(), "Resize failed!");
+    EXPECT_EQ(NativeHost.captions.back(), "Red Eye Reduction");
+    EXPECT_EQ(CurrentImage.dib.width, 4);
+    EXPECT_EQ(CurrentImage.undoTop, -1);
+    EXPECT_FALSE(redEye.active);
+    ResetEngineState();
 }
