@@ -97,7 +97,7 @@ bool PupilCommand(HWND dialog, WPARAM wParam) {
             const std::string text = ItemText(dialog, IDC_REDEYE_HEX, 64);
             if (!ParsePupilText(text, &typed)) {
                 ShowMessage("The pupil colour and sensitivity must be eight hexadecimal digits (RRGGBBSS).",
-                            "Red Eye Reduction", kMbOk | kMbIconWarning);
+                            "Viewer", kMbOk | kMbIconWarning);
                 SetFocus(GetDlgItem(dialog, IDC_REDEYE_HEX));
                 return true;
             }
@@ -128,7 +128,8 @@ INT_PTR PupilMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!ParsePupilText(redEyePupilText, &State(dialog)->pupil)) ParsePupilText(kDefaultPupilText, &State(dialog)->pupil);
             ShowPupil(dialog, true);
             return TRUE;
-        case WM_VSCROLL: PupilScroll(dialog, wParam, lParam); return TRUE;
+        case WM_VSCROLL:
+        case WM_HSCROLL: PupilScroll(dialog, wParam, lParam); return TRUE;
         case WM_COMMAND: return PupilCommand(dialog, wParam) ? TRUE : FALSE;
         default: return FALSE;
     }

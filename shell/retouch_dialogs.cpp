@@ -160,7 +160,7 @@ void BorderOk(HWND dialog) {
     BorderDialog* d = State(dialog);
     RgbColour colour{};
     if (!BorderColourFromDialog(ItemText(dialog, IDC_BORDER_HEX, 64), d->params.colour, &colour)) {
-        ShowMessage("The border colour must be six hexadecimal digits (RRGGBB), red first.", "Specify Border",
+        ShowMessage("The border colour must be six hexadecimal digits (RRGGBB), red first.", "Viewer",
                     kMbOk | kMbIconWarning);
         SetFocus(GetDlgItem(dialog, IDC_BORDER_HEX));
         return;
@@ -285,7 +285,7 @@ INT_PTR PadMessage(HWND dialog, UINT message, WPARAM wParam) {
                 if (!ReadPaddingDialog(ItemText(dialog, IDC_PAD_FIRST, 32), ItemText(dialog, IDC_PAD_SECOND, 32),
                                        ItemText(dialog, IDC_PAD_COLOUR, 32), &choice.ratioA, &choice.ratioB,
                                        &choice.colour, &problem)) {
-                    ShowMessage(problem, "Fit Image to Aspect Ratio", kMbOk | kMbIconWarning);
+                    ShowMessage(problem, "Viewer", kMbOk | kMbIconWarning);
                     return TRUE;
                 }
                 choice.autoOrientation = Checked(dialog, IDC_PAD_AUTO);
@@ -314,7 +314,7 @@ INT_PTR MosaicMessage(HWND dialog, UINT message, WPARAM wParam) {
             if (LOWORD(wParam) == IDOK) {
                 int cell = 0;
                 if (!ReadMosaicCell(ItemText(dialog, IDC_MOSAIC_SIZE, 32), &cell)) {
-                    ShowMessage("The cell size must be a whole number from 2 to 255.", "Mosaic", kMbOk | kMbIconWarning);
+                    ShowMessage("The cell size must be a whole number from 2 to 255.", "Viewer", kMbOk | kMbIconWarning);
                     return TRUE;
                 }
                 mosaicCellSize = cell;
