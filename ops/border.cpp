@@ -184,7 +184,9 @@ void SoftRing(CDib& image, const Oval& oval, int ringWidth, const RgbColour& c, 
             const bool mx = mirror & 1, my = mirror & 2;
             auto X = [&](int v) { return mx ? 2 * oval.cx - v : v; };
             auto Y = [&](int v) { return my ? 2 * oval.cy - v : v; };
-            if (X(a) < 0 || Y(b) < 0 || X(a) > maxX || Y(b) > maxY) continue;
+            // A mirrored start that is not positive, or beyond the picture, draws nothing.
+            if (mirror != 0 && (X(a) <= 0 || Y(b) <= 0)) continue;
+            if (X(a) > maxX || Y(b) > maxY) continue;
             BlendLine(image, untouched, X(a), Y(b), X(f), Y(g), c, greyscale);
             BlendLine(image, untouched, X(a - 1), Y(b), X(f), Y(g), c, greyscale);
             BlendLine(image, untouched, X(a), Y(b), X(f), Y(g - 1), c, greyscale);

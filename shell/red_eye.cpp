@@ -30,14 +30,9 @@ RedEyeShell shellState;
 const int kBars[4] = {IDC_REDEYE_RED_BAR, IDC_REDEYE_GREEN_BAR, IDC_REDEYE_BLUE_BAR, IDC_REDEYE_SENSE_BAR};
 const int kTexts[4] = {IDC_REDEYE_RED_TEXT, IDC_REDEYE_GREEN_TEXT, IDC_REDEYE_BLUE_TEXT, IDC_REDEYE_SENSE_TEXT};
 
-int* Value(PupilSetting& p, int i, int* scratch) {
-    switch (i) {
-        case 0: *scratch = p.colour.red; break;
-        case 1: *scratch = p.colour.green; break;
-        case 2: *scratch = p.colour.blue; break;
-        default: return &p.sensitivity;
-    }
-    return scratch;
+// Bar i's value: red, green, blue, sensitivity.
+int GetValue(const PupilSetting& p, int i) {
+    return i == 0 ? p.colour.red : i == 1 ? p.colour.green : i == 2 ? p.colour.blue : p.sensitivity;
 }
 
 void SetValue(PupilSetting& p, int i, int v) {
@@ -61,8 +56,7 @@ void ShowPupil(HWND dialog, bool rewriteText) {
     PupilDialog* d = State(dialog);
     d->filling = true;
     for (int i = 0; i < 4; ++i) {
-        int scratch = 0;
-        const int v = *Value(d->pupil, i, &scratch);
+        const int v = GetValue(d->pupil, i);
         HWND bar = GetDlgItem(dialog, kBars[i]);
         SetScrollRange(bar, SB_CTL, 0, 255, FALSE);
         SetScrollPos(bar, SB_CTL, v, TRUE);
@@ -179,7 +173,15 @@ bool RedEyeWaiting() { return redEye.active && EditState == EDIT_RED_EYE_AREA; }
 
 void RedEyePupilDragged(HWND window, const CropRect& cut) {
     if (!RedEyeWaiting()) return;
-    RedEyeCircled(cut.left, cut.top, cut.left + cut.width, cut.top + cut.height);
+    try {
+        RedEyeCircled(cut.left, cut.top, cut.left + cut.width, cut.top + cut.height);
+    } catch (const char* text) {
+        // The untouched copy of the cut-out could not be held: give the picture back.
+        ShowMessage(text, "Red eye", kMbOk | kMbIconWarning);
+        CancelRedEye();
+        LeaveRedEyeMode(window);
+        return;
+    }
     RedrawImage();
     PupilDialog state;
     const INT_PTR answer =
