@@ -64,6 +64,16 @@ TEST(Border, PlainAndPaddingEqualImageMagick) {
     }
 }
 
+TEST(Border, WidthTruncatesNearIntegersToThem) {
+    // 1000 x 32.3 / 100 is 322.99999999999994 in binary floating point.
+    EXPECT_EQ(BorderWidth(1000, 32.3), 323);
+    EXPECT_EQ(BorderWidth(3000, 2.3), 69);
+    EXPECT_EQ(BorderWidth(200, 5.0), 10);
+    EXPECT_EQ(BorderWidth(19, 5.0), 0);
+    EXPECT_EQ(BorderWidth(100, -3.0), 0);   // the percent kept within 0..50
+    EXPECT_EQ(BorderWidth(100, 80.0), 50);
+}
+
 TEST(Border, ShadedRingsDarkenOutward) {
     CDib d;
     opstest::MakePattern(d, 100, 40);  // d = 5
