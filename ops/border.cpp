@@ -105,22 +105,28 @@ struct Oval {
     std::vector<std::pair<int, int>> quadrant;  // boundary points with x <= cx, y <= cy
 };
 
-void RecordPoint(Oval& oval, float x, float y, int height) {
+bool Inside(long long v, int size) { return v >= 0 && v < size; }
+
+// Rows the oval crosses outside the picture are left out (a stretched oval may reach far
+// beyond it), and so are boundary points none of whose mirror images lies in the picture.
+void RecordPoint(Oval& oval, float x, float y, int width, int height) {
     const long long ix = static_cast<long long>(x), iy = static_cast<long long>(y);
     for (long long row : {oval.cy + iy, oval.cy - iy})
-        if (row >= 0 && row < height) oval.halfWidth[row] = std::max(oval.halfWidth[row], ix);
-    oval.quadrant.emplace_back(static_cast<int>(std::max<long long>(oval.cx - ix, INT32_MIN / 2)),
-                               static_cast<int>(std::max<long long>(oval.cy - iy, INT32_MIN / 2)));
+        if (Inside(row, height)) oval.halfWidth[row] = std::max(oval.halfWidth[row], ix);
+    const bool column = Inside(oval.cx - ix, width) || Inside(oval.cx + ix, width);
+    const bool row = Inside(oval.cy - iy, height) || Inside(oval.cy + iy, height);
+    if (column && row)
+        oval.quadrant.emplace_back(static_cast<int>(oval.cx - ix), static_cast<int>(oval.cy - iy));
 }
 
 // The midpoint ellipse algorithm in single precision, two regions.
-void TraceOval(Oval& oval, int height) {
+void TraceOval(Oval& oval, int width, int height) {
     const float rx2 = oval.rx * oval.rx, ry2 = oval.ry * oval.ry;
     float x = 0, y = std::trunc(oval.ry);
     float dx = 0, dy = 2 * rx2 * y;
     float d1 = ry2 - rx2 * oval.ry + 0.25f * rx2;
     while (dx < dy && x <= oval.rx + 1) {
-        RecordPoint(oval, x, y, height);
+        RecordPoint(oval, x, y, width, height);
         x += 1;
         dx += 2 * ry2;
         if (d1 < 0) {
@@ -133,7 +139,7 @@ void TraceOval(Oval& oval, int height) {
     }
     float d2 = ry2 * (x + 0.5f) * (x + 0.5f) + rx2 * (y - 1) * (y - 1) - rx2 * ry2;
     while (y >= 0) {
-        RecordPoint(oval, x, y, height);
+        RecordPoint(oval, x, y, width, height);
         y -= 1;
         dy -= 2 * rx2;
         if (d2 > 0) {
@@ -158,7 +164,17 @@ void BlendLine(CDib& image, const CDib& untouched, int x0, int y0, int x1, int y
     const int major0 = alongX ? x0 : y0, majorStep = (alongX ? dx : dy) < 0 ? -1 : 1;
     const long long minor0 = static_cast<long long>(alongX ? y0 : x0) * 65536;
     const long long minorStep = static_cast<long long>(alongX ? dy : dx) * 65536 / n;
-    for (int k = 0; k < n; ++k) {
+    // Only the steps whose major coordinate lies in the picture can touch it.
+    const int majorSize = alongX ? image.width : image.height;
+    int first = 0, last = n - 1;
+    if (majorStep > 0) {
+        first = std::max(first, -major0);
+        last = std::min(last, majorSize - 1 - major0);
+    } else {
+        first = std::max(first, major0 - (majorSize - 1));
+        last = std::min(last, major0);
+    }
+    for (int k = first; k <= last; ++k) {
         const int major = major0 + k * majorStep;
         const int minor = static_cast<int>((minor0 + k * minorStep + 32768) >> 16);
         const int x = alongX ? major : minor, y = alongX ? minor : major;
@@ -227,7 +243,7 @@ void OvalBorder(CDib& image, int d, const BorderParams& p) {
     oval.rx = static_cast<float>(std::max(0, w / 2 - d) * s);
     oval.ry = static_cast<float>(std::max(0, h / 2 - d) / s);
     oval.halfWidth.assign(h, -1);
-    TraceOval(oval, h);
+    TraceOval(oval, w, h);
     if (p.style == BORDER_OVAL_SOFT) {
         const int ring = static_cast<int>(TruncNear((oval.rx + oval.ry) * kBorderSoftnessRange.Clamp(p.softness) / 1000.0));
         SoftRing(image, oval, ring, p.colour, p.greyscale);
