@@ -10,6 +10,9 @@
 //   lumora_bench_ops twirl P1 P2 in.bmp out.ppm   (the mapping effect, as its dialog's OK)
 //   lumora_bench_ops lossless-rotate90 in.jpg out.jpg   (the file read, turned without
 //                                                        decoding and written; no load)
+//   lumora_bench_ops border PERCENT in.bmp out.ppm      (the plain border, grey 100)
+//   lumora_bench_ops pad A B in.bmp out.ppm             (padding to A : B on white)
+//   lumora_bench_ops mosaic CELL in.bmp out.ppm
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +25,12 @@
 #include "open/open.h"
 #include "platform/native/host_native.h"
 #include "libcodecs/jpeg_transform.h"
+#include "ops/border.h"
 #include "ops/crop.h"
 #include "ops/distort.h"
 #include "edit/filters.h"
 #include "ops/flip.h"
+#include "ops/mosaic.h"
 #include "ops/resize.h"
 
 namespace {
@@ -55,7 +60,10 @@ int Usage() {
                  "       lumora_bench_ops filter ENTRY in.bmp out.ppm\n"
                  "       lumora_bench_ops crop X Y WIDTH HEIGHT in.bmp out.ppm\n"
                  "       lumora_bench_ops twirl P1 P2 in.bmp out.ppm\n"
-                 "       lumora_bench_ops lossless-rotate90 in.jpg out.jpg\n");
+                 "       lumora_bench_ops lossless-rotate90 in.jpg out.jpg\n"
+                 "       lumora_bench_ops border PERCENT in.bmp out.ppm\n"
+                 "       lumora_bench_ops pad A B in.bmp out.ppm\n"
+                 "       lumora_bench_ops mosaic CELL in.bmp out.ppm\n");
     return 2;
 }
 
@@ -83,6 +91,50 @@ int LosslessRotate(const char* in, const char* out) {
     return std::fclose(o) == 0 && ok ? 0 : 1;
 }
 
+// The retouching operations: `op` and its numbers, then in.bmp and out.ppm. Each entry
+// of the table is one operation; a new one is one more row.
+struct RetouchOp {
+    const char* name;
+    int numbers;
+    int (*run)(CDib& dib, const std::vector<double>& n);
+};
+const RetouchOp kRetouchOps[] = {
+    {"border", 1,
+     [](CDib& dib, const std::vector<double>& n) {
+         BorderParams p;
+         p.widthPercent = n[0];
+         return AddBorder(dib, p);
+     }},
+    {"pad", 2,
+     [](CDib& dib, const std::vector<double>& n) {
+         return PadToAspect(dib, static_cast<int>(n[0]), static_cast<int>(n[1]), false, 0xFFFFFF) < 0 ? -1 : 0;
+     }},
+    {"mosaic", 1, [](CDib& dib, const std::vector<double>& n) { return MosaicImage(dib, static_cast<int>(n[0]), nullptr); }},
+};
+
+// -1 when `op` is none of them; else the exit code.
+int RunRetouchOp(const std::string& op, int argc, char** argv) {
+    for (const RetouchOp& r : kRetouchOps) {
+        if (op != r.name) continue;
+        if (argc != 4 + r.numbers) return Usage();
+        std::vector<double> numbers;
+        for (int i = 0; i < r.numbers; ++i) numbers.push_back(std::atof(argv[2 + i]));
+        if (LoadImageFile(std::string(argv[2 + r.numbers])) < 0) return 1;
+        CDib& dib = CurrentImage.dib;
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            if (r.run(dib, numbers) < 0) return 1;
+        } catch (const char* text) {
+            std::fprintf(stderr, "%s\n", text);
+            return 1;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "%s %dx%d %.6f\n", op.c_str(), dib.width, dib.height, seconds);
+        return WritePpm(argv[3 + r.numbers], dib) ? 0 : 1;
+    }
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,6 +142,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string op = argv[1];
     if (op == "lossless-rotate90") return argc == 4 ? LosslessRotate(argv[2], argv[3]) : Usage();
+    if (const int retouched = RunRetouchOp(op, argc, argv); retouched >= 0) return retouched;
     const bool crop = op == "crop";
     if (crop && argc != 8) return Usage();
     CropRect region;

@@ -132,48 +132,50 @@ void GammaTable(char function, int powerPercent, const int controls[kGammaContro
     }
 }
 
+void AdjustHslPixel(uint8_t* px, int hue, double saturationFactor, double lightFactor) {
+    // The model's r is the blue byte and its b the red byte, both ways.
+    double r = px[0] / 256.0, g = px[1] / 256.0, b = px[2] / 256.0;
+    const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
+    double L = (mx + mn) / 2, S = 0, H = 0;
+    const double delta = mx - mn;
+    if (L > 0 && delta > 0) {
+        S = L <= 0.5 ? delta / (mx + mn) : delta / (2 - mx - mn);
+        const double rr = (mx - r) / delta, gg = (mx - g) / delta, bb = (mx - b) / delta;
+        if (r == mx) H = g == mn ? 5 + bb : 1 - gg;
+        else if (g == mx) H = b == mn ? 1 + rr : 3 - bb;
+        else H = r == mn ? 3 + gg : 5 - rr;
+        H /= 6;
+    }
+    H += hue / 100.0;
+    S *= saturationFactor;
+    L *= lightFactor;
+    H -= std::floor(H);  // into 0..1: a negative H becomes 1 + its fraction
+    S = std::clamp(S, 0.0, 1.0);
+    L = std::clamp(L, 0.0, 1.0);
+    const double m2 = L <= 0.5 ? L * (1 + S) : L + S - L * S;
+    if (m2 <= 0) {
+        px[0] = px[1] = px[2] = 0;
+        return;
+    }
+    const double m1 = 2 * L - m2;
+    const double h6 = 6 * H;
+    const int sector = static_cast<int>(h6) % 6;
+    const double d = (m2 - m1) * (h6 - std::floor(h6));
+    switch (sector) {
+        case 0: r = m2, g = m1 + d, b = m1; break;
+        case 1: r = m2 - d, g = m2, b = m1; break;
+        case 2: r = m1, g = m2, b = m1 + d; break;
+        case 3: r = m1, g = m2 - d, b = m2; break;
+        case 4: r = m1 + d, g = m1, b = m2; break;
+        default: r = m2, g = m1, b = m2 - d; break;
+    }
+    px[0] = Clamp255(static_cast<long long>(r * 255));
+    px[1] = Clamp255(static_cast<long long>(g * 255));
+    px[2] = Clamp255(static_cast<long long>(b * 255));
+}
+
 int AdjustHsl(CDib& image, int hue, int saturation, int value) {
-    return EachPixel(image, [=](uint8_t* px) {
-        // The model's r is the blue byte and its b the red byte, both ways.
-        double r = px[0] / 256.0, g = px[1] / 256.0, b = px[2] / 256.0;
-        const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
-        double L = (mx + mn) / 2, S = 0, H = 0;
-        const double delta = mx - mn;
-        if (L > 0 && delta > 0) {
-            S = L <= 0.5 ? delta / (mx + mn) : delta / (2 - mx - mn);
-            const double rr = (mx - r) / delta, gg = (mx - g) / delta, bb = (mx - b) / delta;
-            if (r == mx) H = g == mn ? 5 + bb : 1 - gg;
-            else if (g == mx) H = b == mn ? 1 + rr : 3 - bb;
-            else H = r == mn ? 3 + gg : 5 - rr;
-            H /= 6;
-        }
-        H += hue / 100.0;
-        S *= saturation / 100.0;
-        L *= value / 100.0;
-        H -= std::floor(H);  // into 0..1: a negative H becomes 1 + its fraction
-        S = std::clamp(S, 0.0, 1.0);
-        L = std::clamp(L, 0.0, 1.0);
-        const double m2 = L <= 0.5 ? L * (1 + S) : L + S - L * S;
-        if (m2 <= 0) {
-            px[0] = px[1] = px[2] = 0;
-            return;
-        }
-        const double m1 = 2 * L - m2;
-        const double h6 = 6 * H;
-        const int sector = static_cast<int>(h6) % 6;
-        const double d = (m2 - m1) * (h6 - std::floor(h6));
-        switch (sector) {
-            case 0: r = m2, g = m1 + d, b = m1; break;
-            case 1: r = m2 - d, g = m2, b = m1; break;
-            case 2: r = m1, g = m2, b = m1 + d; break;
-            case 3: r = m1, g = m2 - d, b = m2; break;
-            case 4: r = m1 + d, g = m1, b = m2; break;
-            default: r = m2, g = m1, b = m2 - d; break;
-        }
-        px[0] = Clamp255(static_cast<long long>(r * 255));
-        px[1] = Clamp255(static_cast<long long>(g * 255));
-        px[2] = Clamp255(static_cast<long long>(b * 255));
-    });
+    return EachPixel(image, [=](uint8_t* px) { AdjustHslPixel(px, hue, saturation / 100.0, value / 100.0); });
 }
 
 // ------------------------------------------------------------ the histogram

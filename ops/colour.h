@@ -53,6 +53,8 @@ void GammaTable(char function, int powerPercent, const int controls[kGammaContro
 // Hue shift (percent of the circle), saturation and lightness factors (percent), in the
 // floating-point model that reads the bytes divided by 256 and writes them times 255.
 int AdjustHsl(CDib& image, int hue, int saturation, int value);
+// The same on one pixel (blue, green, red), with the factors as fractions (1.0 keeps).
+void AdjustHslPixel(uint8_t* px, int hue, double saturationFactor, double lightFactor);
 
 // The colour histogram of a picture and its drawings.
 struct CHist {

@@ -23,6 +23,8 @@
 #include "shell/text_dialog.h"
 #include "shell/metadata_dialogs.h"
 #include "shell/resize_dialog.h"
+#include "shell/red_eye.h"
+#include "shell/retouch_dialogs.h"
 #include "shell/rotate_dialog.h"
 #include "shell/settings_dialogs.h"
 #include "shell/startup.h"
@@ -198,14 +200,14 @@ constexpr CommandRow kCommands[] = {
     {IDM_RESIZE, OnResize, kChanges},
     {IDM_COLOUR_DEPTH, OnColourDepth, kChanges},
     {IDM_CROP_ASPECT, OnCropAspect, kChanges},
-    {IDM_PAD_ASPECT, nullptr, kNotBuiltChanges},
+    {IDM_PAD_ASPECT, OnPadAspect, kChanges},
     {IDM_TRAPEZOID, OnPerspectiveCommand, kChanges},
     {IDM_PARALLELOGRAM, OnPerspectiveCommand, kChanges},
     {IDM_SPHERICAL, OnPerspectiveCommand, kChanges},
     {IDM_MAPPING, OnMappingCommand, kChanges},
-    {IDM_BORDERS, nullptr, kNotBuiltChanges},
+    {IDM_BORDERS, OnBorders, kChanges},
     {IDM_ADD_TEXT, OnAddTextCommand, kChanges},
-    {IDM_MOSAIC, nullptr, kNotBuiltChanges},
+    {IDM_MOSAIC, OnMosaic, kChanges},
     {IDM_COLOURS_RGB, OnColourDialog, kChanges},
     {IDM_COLOURS_HSV, OnColourDialog, kChanges},
     {IDM_NEGATIVE, OnColourCommand, kChanges},
@@ -248,7 +250,8 @@ constexpr CommandRow kCommands[] = {
     {IDM_COPY, nullptr, kNotBuilt},
     {IDM_PASTE, nullptr, kNotBuilt},
     {IDM_CAPTURE, nullptr, kNotBuilt},
-    {IDM_CANCEL, nullptr, kNotBuilt},
+    {IDM_CANCEL, OnRedEyeCancel, 0},
+    {IDM_REDEYE_EXIT, OnRedEyeExit, 0},
     {IDM_BUILD_THUMBNAILS, nullptr, kNotBuilt},
     {IDM_THUMBNAIL_SETUP, nullptr, kNotBuilt},
     // --- animation ---

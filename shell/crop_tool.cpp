@@ -23,6 +23,8 @@
 #include "shell/command_table.h"
 #include "shell/dialog_common.h"
 #include "shell/display.h"
+#include "shell/red_eye.h"
+#include "shell/retouch_dialogs.h"
 #include "shell/startup.h"
 #include "shell/wintext.h"
 
@@ -197,7 +199,7 @@ void EndState() {
 
 // --- "Crop Image" ---
 
-enum Answer { ANSWER_CROP, ANSWER_KEEP, ANSWER_MOVE };
+enum Answer { ANSWER_CROP, ANSWER_KEEP, ANSWER_MOVE, ANSWER_RED_EYE };
 
 // The selection's size in picture pixels, shown in the question.
 CropRect selectionCrop;
@@ -222,18 +224,15 @@ INT_PTR CALLBACK QuestionProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
     return Guarded([&] { return QuestionMessage(dialog, message, wParam); });
 }
 
-// Asks until the user decides; the red-eye answer is not built yet and asks again.
 Answer AskCrop(HWND window) {
-    for (;;) {
-        tool.questionOpen = true;
-        const INT_PTR answer = DialogBoxParamW(AppInstance, TEXT("CROPMAINDLG"), window, QuestionProc, 0);
-        tool.questionOpen = false;
-        switch (answer) {
-            case IDOK: return ANSWER_CROP;
-            case IDC_CROP_MOVE: return ANSWER_MOVE;
-            case IDC_CROP_RED_EYE: ShowMessage(kNotBuiltText, "Viewer", kMbOk | kMbIconWarning); break;
-            default: return ANSWER_KEEP;
-        }
+    tool.questionOpen = true;
+    const INT_PTR answer = DialogBoxParamW(AppInstance, TEXT("CROPMAINDLG"), window, QuestionProc, 0);
+    tool.questionOpen = false;
+    switch (answer) {
+        case IDOK: return ANSWER_CROP;
+        case IDC_CROP_MOVE: return ANSWER_MOVE;
+        case IDC_CROP_RED_EYE: return ANSWER_RED_EYE;
+        default: return ANSWER_KEEP;
     }
 }
 
@@ -317,6 +316,10 @@ void ConfirmCrop(HWND window) {
     switch (AskCrop(window)) {
         case ANSWER_CROP: CropNow(window); break;
         case ANSWER_MOVE: EnterMoving(window); break;
+        case ANSWER_RED_EYE:
+            EndState();
+            StartRedEye(window, selectionCrop);
+            break;
         case ANSWER_KEEP:
             EndState();
             ShowTitle();
@@ -363,6 +366,16 @@ void EndCropSelection(HWND window, int x, int y) {
     }
     if (DisplayMode == MODE_ZOOM || DisplayMode == MODE_ZOOM_SAME_ASPECT || DisplayMode == MODE_WHEEL_ZOOM) {
         ShowMessage("Scanning is not available in this Zoom Mode", "Viewer", kMbOk | kMbIconWarning);
+        return;
+    }
+    if (RedEyeWaiting()) {
+        RedEyePupilDragged(window, SelectionToPicture(ScreenMapping(window), CurrentPointMapping(window), area,
+                                                      CROP_PLAIN, 0, 0));
+        return;
+    }
+    if (MosaicAreaArmed()) {
+        MosaicScannedArea(window, SelectionToPicture(ScreenMapping(window), CurrentPointMapping(window), area,
+                                                     CROP_PLAIN, 0, 0));
         return;
     }
     tool.selection = area;

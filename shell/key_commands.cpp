@@ -22,6 +22,7 @@
 #include "open/open.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
+#include "shell/red_eye.h"
 #include "shell/startup.h"
 
 namespace {
@@ -70,6 +71,7 @@ void OnKeyDown(HWND window, WPARAM key) {
         if (key == VK_ESCAPE) EditState = EDIT_NONE;
         return;
     }
+    if (RedEyeKey(window, key, shift)) return;
     if (key != VK_OEM_COMMA) {
         cursorVisibleFlag = true;
         ShowCursorCounted(true);

@@ -52,6 +52,9 @@
 //   dialog-scroll CAPTION ID REQUEST POS
 //                                   send that box WM_HSCROLL from its scroll bar ID with
 //                                   an SB_ request number and a thumb position
+//   dialog-mouse CAPTION EVENT X Y  send that box a mouse message at its client point X, Y:
+//                                   EVENT left-down|left-drag|left-up|right-down|right-drag|
+//                                   right-up (a drag is a move with the button held)
 //   item-text CAPTION ID            print the text of control ID of that box
 //   expect-item CAPTION ID HOW TEXT MS
 //                                   wait until the text of control ID of that box equals|
@@ -1087,6 +1090,31 @@ void RunStep(const std::string& name, Arguments& args) {
     } else if (name == "park-pointer") {
         if (!SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1))
             Fail("the pointer cannot be moved");
+    } else if (name == "dialog-mouse") {
+        struct DialogMouseEvent {
+            const char* name;
+            UINT message;
+            WPARAM keys;
+        };
+        const DialogMouseEvent events[] = {
+            {"left-down", WM_LBUTTONDOWN, MK_LBUTTON},  {"left-drag", WM_MOUSEMOVE, MK_LBUTTON},
+            {"left-up", WM_LBUTTONUP, 0},               {"right-down", WM_RBUTTONDOWN, MK_RBUTTON},
+            {"right-drag", WM_MOUSEMOVE, MK_RBUTTON},   {"right-up", WM_RBUTTONUP, 0},
+        };
+        const WString caption = args.Text("caption");
+        const std::string event = Narrow(args.Text("event"));
+        const int x = static_cast<int>(args.Number("x"));
+        const int y = static_cast<int>(args.Number("y"));
+        const DialogMouseEvent* found = nullptr;
+        for (const DialogMouseEvent& e : events)
+            if (event == e.name) found = &e;
+        if (found == nullptr) throw Arguments::UsageError{"unknown dialog mouse event: " + event};
+        HWND box = WaitForBox(caption, kDefaultWaitMs);
+        const LPARAM l = static_cast<LPARAM>(static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16 |
+                                             static_cast<uint16_t>(x));
+        DWORD_PTR result = 0;
+        if (!SendMessageTimeoutW(box, found->message, found->keys, l, SMTO_ABORTIFHUNG, 5000, &result))
+            Fail("the mouse message was not handled");
     } else if (name == "dialog-scroll") {
         const WString caption = args.Text("caption");
         const int id = static_cast<int>(args.Number("control id"));
