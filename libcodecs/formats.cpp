@@ -7,6 +7,7 @@
 #include "codecs/gif.h"
 #include "codecs/gif_write.h"
 #include "codecs/pcx.h"
+#include "codecs/tga.h"
 #include "libcodecs/jpeg.h"
 #include "libcodecs/png.h"
 #include "libcodecs/tiff.h"
@@ -52,7 +53,7 @@ const FormatRow kFormats[] = {
      ReadJpegHeader, ReadJpegPixels, ProbeJpegHeader, WriteJpeg, ReleaseJpegReader},
     {FT_TGA, kTga, {{"TARGA Files (*.TGA)", "*.tga"}, kNone},
      {"Targa Files (*.TGA)", "*.tga"}, "tga", 0,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadTgaHeader, ReadTgaPixels, nullptr, WriteTga},
     {FT_TIFF, kTiff, {{"TIFF Files (*.TIF,*.TIFF)", "*.tif;*.tiff"}, kNone}, kNone, nullptr, 0,
      OpenTiff, ReadTiffPage, ProbeTiffHeader, nullptr, nullptr, CloseTiff, SelectTiffPage},
     {FT_WEBP, kWebp, {{"WebP Files (*.WEBP)", "*.webp"}, kNone},
