@@ -46,14 +46,14 @@ int64_t BytesNeeded(int width, int bits) { return (static_cast<int64_t>(width) *
 // The 256-colour palette at the end of the file. The marker can only be there when the
 // file is long enough to hold the header and the whole block after it.
 int ReadTrailingPalette() {
-    const uint64_t size = FileCursor.size;
-    const bool fits = size >= kHeaderSize + kPaletteBlock;
-    const uint8_t marker = fits ? FileCursor.end[-static_cast<ptrdiff_t>(kPaletteBlock)] : 0;
+    const bool fits = FileCursor.size >= kHeaderSize + kPaletteBlock;
+    ByteReader r(fits ? FileCursor.end - kPaletteBlock : FileCursor.end, FileCursor.end);
+    const uint8_t marker = r.U8();
     if (!fits || marker != kPaletteMarker) {
         ReportFileError(FormatText("File not a 256 colour PCX file. C = <%0x>, should be <0x0c>", marker));
         return -1;
     }
-    std::memcpy(filePalette, FileCursor.end - 768, 768);
+    for (uint8_t& b : filePalette) b = r.U8();
     pcx.dataEnd = FileCursor.end - kPaletteBlock;
     return 0;
 }
@@ -67,7 +67,6 @@ int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
         return -1;
     }
     ByteReader r(FileCursor.start, FileCursor.end);
-    const uint8_t* header = FileCursor.start;
     if (r.U8() != 10) {
         ReportFileError(kNotZsoft);
         return -1;
@@ -75,11 +74,15 @@ int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     r.Skip(2);
     const int bits = r.U8();
     const int xMin = r.U16(), yMin = r.U16(), xMax = r.U16(), yMax = r.U16();
-    const int planes = header[65];
-    const int bytesPerLine = header[66] | header[67] << 8;
+    r.Skip(4);  // resolution
+    uint8_t headerMap[48];
+    for (uint8_t& b : headerMap) b = r.U8();
+    r.Skip(1);
+    const int planes = r.U8();
+    const int bytesPerLine = r.U16();
     const int w = xMax - xMin + 1, h = yMax - yMin + 1;
-    // Extents, layout and line length must describe rows we can decode: anything else
-    // would leave pixels undefined or write past the line buffers.
+    // Extents and layout must describe rows we can decode: anything else would leave
+    // pixels undefined or write past the line buffers.
     const bool extentsOk = w >= 1 && h >= 1 && w <= kMaxDibSide && h <= kMaxDibSide;
     if (!extentsOk || !LayoutKnown(bits, planes)) {
         ReportFileError(kNotZsoft);
@@ -97,7 +100,7 @@ int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     std::memset(filePalette, 0, sizeof filePalette);
     filePaletteCount = imageBits == 1 ? 2 : imageBits == 4 ? 16 : imageBits == 8 ? 256 : 0;
     if (imageBits == 8 && ReadTrailingPalette() < 0) return -1;
-    if (imageBits == 4) std::memcpy(filePalette, header + 16, 48);
+    if (imageBits == 4) std::memcpy(filePalette, headerMap, sizeof headerMap);
     if (imageBits == 1) std::memset(filePalette + 3, 255, 3);
     // Plane lines too short for the width would leave pixels undefined.
     if (bytesPerLine < BytesNeeded(w, bits)) {
