@@ -132,10 +132,14 @@ void DecodePcxLine(ByteReader& in, uint8_t* out, uint8_t* const* planes, int pla
             value = in.U8();
         }
         // A run continues into the next plane; what passes the last plane is dropped.
-        for (; count > 0 && p < planeCount; --count) {
-            uint8_t* target = planeCount == 1 ? out : planes[p];
-            target[i] = value;
-            if (++i == bytesPerLine) {
+        while (count > 0 && p < planeCount) {
+            uint8_t* target = (planeCount == 1 ? out : planes[p]) + i;
+            const int n = std::min(count, bytesPerLine - i);
+            if (n == 1) *target = value;
+            else std::memset(target, value, static_cast<size_t>(n));
+            count -= n;
+            i += n;
+            if (i == bytesPerLine) {
                 i = 0;
                 ++p;
             }

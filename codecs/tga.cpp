@@ -203,6 +203,24 @@ void NextRlePixel(ByteReader& in) {
     ReadPixelBytes(in);
 }
 
+// Pixels stored one after the other (the rest of a raw packet, or an uncompressed row)
+// copied straight from the data, as far as the packet, the row and the data go: the
+// number copied. Not for 16 bits, whose pixels are converted one by one.
+int CopyRawPixels(ByteReader& in, uint8_t* row, int x) {
+    const size_t size = static_cast<size_t>(tga.bytesPerPixel), out = tga.mode == TGA_RGB ? 3 : 1;
+    const size_t packet = tga.rle ? static_cast<size_t>(tga.raw) : static_cast<size_t>(tga.width);
+    const size_t n = std::min({packet, static_cast<size_t>(tga.width - x), in.Remaining() / size});
+    if (n == 0) return 0;
+    uint8_t* to = row + out * static_cast<size_t>(x);
+    if (size == out) std::memcpy(to, in.p, n * size);
+    else
+        for (size_t k = 0; k < n; ++k) std::memcpy(to + out * k, in.p + size * k, out);
+    std::memcpy(tga.current, in.p + size * (n - 1), size);
+    in.Skip(n * size);
+    if (tga.rle) tga.raw -= static_cast<int>(n);
+    return static_cast<int>(n);
+}
+
 // One row of the file into `row`: an index a pixel, or blue, green, red.
 void DecodeRow(ByteReader& in, uint8_t* row) {
     const int w = tga.width;
@@ -215,7 +233,12 @@ void DecodeRow(ByteReader& in, uint8_t* row) {
         }
         return;
     }
-    for (int x = 0; x < w; ++x) {
+    for (int x = 0; x < w;) {
+        if (tga.bytesPerPixel != 2 && (!tga.rle || (tga.repeat == 0 && tga.raw > 0))) {
+            const int n = CopyRawPixels(in, row, x);
+            x += n;
+            if (n > 0) continue;
+        }
         if (tga.rle) NextRlePixel(in);
         else ReadPixelBytes(in);
         if (tga.mode != TGA_RGB) {
@@ -225,6 +248,7 @@ void DecodeRow(ByteReader& in, uint8_t* row) {
         } else {
             std::memcpy(row + 3 * x, tga.current, 3);
         }
+        ++x;
     }
 }
 
