@@ -320,8 +320,10 @@ TEST_F(PcxTgaCorpus, DamagedFilesGiveOneMessageOrAPicture) {
     std::vector<std::string> files = ListFiles(CorpusPath("image-rs-image/regression/tga"), ".tga");
     files.push_back(CorpusPath("pillow-tests/tga/cross_scan_line_truncated.tga"));
     files.push_back(CorpusPath("pillow-tests/pcx/ossfuzz-4836216264589312.pcx"));
-    for (const std::string& path : files)
-        EXPECT_EQ(NativeHost.boxes.size(), LoadAfresh(path) < 0 ? 1u : 0u) << path << ": " << ShownBoxes();
+    for (const std::string& path : files) {
+        const bool refused = LoadAfresh(path) < 0;
+        EXPECT_EQ(NativeHost.boxes.size(), refused ? 1u : 0u) << path << ": " << ShownBoxes();
+    }
 }
 
 }  // namespace
