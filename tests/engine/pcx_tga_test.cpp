@@ -191,7 +191,7 @@ TEST_F(PcxTga, TgaWrittenFilesReadBackAsThePicture) {
     const std::string path = dir + "/w.tga";
     const bool haveConvert = !RunTool("command -v convert").empty();
     CurrentImage.saveType = FT_TGA;
-    for (int depth : {24, 4}) {
+    for (int depth : {24, 8, 4, 1}) {
         CurrentImage.dib.Create(37, 23, 24);
         for (uint32_t i = 0; i < CurrentImage.dib.imageSize; ++i) CurrentImage.dib.bits[i] = static_cast<uint8_t>(i * 7 / 5);
         CDib want = CurrentImage.dib;
@@ -205,8 +205,10 @@ TEST_F(PcxTga, TgaWrittenFilesReadBackAsThePicture) {
         const std::vector<uint8_t> file = ReadBytes(path);
         ASSERT_EQ(file.size(), 18u + (depth < 24 ? 768 + 37 * 23 : 37 * 23 * 3));
         EXPECT_EQ(file[17], 0x20);  // top row first
-        // A 256-entry map of which only the first 16 entries are the picture's.
-        if (depth < 24) { EXPECT_EQ(std::count(file.begin() + 18 + 48, file.begin() + 18 + 768, 0), 720); }
+        // A 256-entry map of which only the first 2^depth entries are the picture's.
+        if (depth < 24) {
+            EXPECT_TRUE(std::all_of(file.begin() + 18 + 3 * (1 << depth), file.begin() + 18 + 768, [](uint8_t b) { return b == 0; }));
+        }
         EXPECT_EQ(ConvertToolRgb(path).Valid(), haveConvert);
         if (haveConvert) { EXPECT_EQ(Difference(ConvertToolRgb(path), DibToRgb(want), 0), ""); }
         ASSERT_EQ(LoadAfresh(path), 0) << ShownBoxes();
