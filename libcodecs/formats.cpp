@@ -6,6 +6,8 @@
 #include "codecs/bmp.h"
 #include "codecs/gif.h"
 #include "codecs/gif_write.h"
+#include "codecs/pcx.h"
+#include "codecs/tga.h"
 #include "libcodecs/jpeg.h"
 #include "libcodecs/png.h"
 #include "libcodecs/tiff.h"
@@ -46,13 +48,13 @@ const FormatRow kFormats[] = {
      {"GIF Files (*.GIF)", "*.gif"}, "gif", FORMAT_ANIMATED | FORMAT_TITLE_DEPTH_8 | FORMAT_BUSY_WHILE_WRITING,
      ReadGifHeader, ReadGifPixels, ProbeGifHeader, WriteGif},
     {FT_PCX, kPcx, {{"ZSoft Files (*.PCX)", "*.pcx"}, kNone}, kNone, nullptr, 0,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadPcxHeader, ReadPcxPixels, nullptr, nullptr},
     {FT_JPEG, kJpeg, {{"JPEG Files (*.JPG,*.JPEG,*.JFIF)", "*.jpg;*.jpeg;*.jfif"}, kNone},
      {"JPEG Files (*.JPG)", "*.jpg"}, "jpg", 0,
      ReadJpegHeader, ReadJpegPixels, ProbeJpegHeader, WriteJpeg, ReleaseJpegReader},
     {FT_TGA, kTga, {{"TARGA Files (*.TGA)", "*.tga"}, kNone},
      {"Targa Files (*.TGA)", "*.tga"}, "tga", 0,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadTgaHeader, ReadTgaPixels, nullptr, WriteTga},
     {FT_TIFF, kTiff, {{"TIFF Files (*.TIF,*.TIFF)", "*.tif;*.tiff"}, kNone}, kNone, nullptr, 0,
      OpenTiff, ReadTiffPage, ProbeTiffHeader, nullptr, nullptr, CloseTiff, SelectTiffPage},
     {FT_WEBP, kWebp, {{"WebP Files (*.WEBP)", "*.webp"}, kNone},

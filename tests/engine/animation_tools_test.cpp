@@ -209,7 +209,7 @@ TEST_F(Decompose, WritesNumberedFramesOrStopsAtTheFirstFailure) {
         {"bitmaps", "a", DECOMPOSE_BMP, -1, 0, 12, ""},
         {"PNG", "b", DECOMPOSE_PNG, -1, 0, 12, ""},
         {"name too long", longBase, DECOMPOSE_JPEG, -1, -1, 0, "Error in Opening file: : "},
-        {"no TGA writer", "a", DECOMPOSE_TGA, -1, -1, 0, "Error: File type <5> not supported in file: "},
+        {"Targa", "c", DECOMPOSE_TGA, -1, 0, 12, ""},
         {"disk full in the second frame", "a", DECOMPOSE_BMP, 100, -1, 1, "Error in Saving file: : "},
     };
     for (const Case& c : cases) {

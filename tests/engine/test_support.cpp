@@ -227,3 +227,16 @@ std::string RunTool(const std::string& command, bool withErrors) {
     pclose(p);
     return out;
 }
+
+RgbImage ConvertToolRgb(const std::string& path) {
+    RgbImage image;
+    const std::string bytes = RunTool("convert '" + path + "' -depth 8 ppm:-", false);
+    int w = 0, h = 0, max = 0, used = 0;
+    if (std::sscanf(bytes.c_str(), "P6 %d %d %d%n", &w, &h, &max, &used) != 3 || max != 255) return image;
+    const size_t start = static_cast<size_t>(used) + 1, size = static_cast<size_t>(w) * h * 3;
+    if (bytes.size() < start + size) return image;
+    image.width = w;
+    image.height = h;
+    image.rgb.assign(bytes.begin() + static_cast<long>(start), bytes.begin() + static_cast<long>(start + size));
+    return image;
+}

@@ -47,3 +47,6 @@ std::vector<uint8_t> MakeBmp24(int w, int h, uint8_t fill);
 // Little-endian builders for hand-made files.
 void PutU16(std::vector<uint8_t>& v, uint32_t x);
 void PutU32(std::vector<uint8_t>& v, uint32_t x);
+
+// What ImageMagick's convert decodes `path` to, as 8-bit RGB (invalid when it cannot).
+RgbImage ConvertToolRgb(const std::string& path);
