@@ -220,19 +220,19 @@ TEST_F(Save, AWriterThatThrowsLeavesNothingBehind) {
 
 TEST_F(Save, TypesWithoutAWriterSaySo) {
     Picture(2, 2);
-    CurrentImage.saveType = FT_MPEG;
-    EXPECT_LT(WriteImageFile(dir + "/x.mpg"), 0);
+    CurrentImage.saveType = FT_TIFF;
+    EXPECT_LT(WriteImageFile(dir + "/x.tif"), 0);
     ASSERT_EQ(NativeHost.boxes.size(), 1u);
-    EXPECT_EQ(NativeHost.boxes[0], "Error: File type <23> not supported in file: " + dir + "/x.mpg");
+    EXPECT_EQ(NativeHost.boxes[0], "Error: File type <6> not supported in file: " + dir + "/x.tif");
     EXPECT_EQ(NativeHost.captions[0], "File Write");
 
     // A batch run is told on standard output and never waits on a box.
     NativeHostReset();
     RunMode = RUN_BATCH;
-    EXPECT_LT(WriteImageFile(dir + "/x.mpg"), 0);
+    EXPECT_LT(WriteImageFile(dir + "/x.tif"), 0);
     RunMode = RUN_NORMAL;
     EXPECT_TRUE(NativeHost.boxes.empty());
-    EXPECT_EQ(NativeHost.stdoutText, "Error: File type <23> not supported in file: " + dir + "/x.mpg\n");
+    EXPECT_EQ(NativeHost.stdoutText, "Error: File type <6> not supported in file: " + dir + "/x.tif\n");
 }
 
 TEST_F(Save, AFailingWriterReportsOnce) {
