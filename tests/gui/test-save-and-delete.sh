@@ -16,30 +16,27 @@ mkdir -p "$work/out" "$trash/files" "$trash/info"
 export HOME="$work/home"
 unset XDG_DATA_HOME
 
-# Save As and Save whose writer fails (a movie wider than MPEG-2 allows): the file stays
-# as it was, nothing is offered to the recycle bin, and the picture stays changed.
+# A changed picture: Open asks first (Cancel: no dialog). Save As and Save whose writer
+# fails (a movie wider than MPEG-2 allows) leave the file as it was, offer nothing to the
+# recycle bin, and the picture stays changed (the drop below asks again).
 mkdir -p "$work/wide"
 drive make-pattern "$(winpath "$work/wide/wide.bmp")" 16400 8
 start_lumora "$(winpath "$work/wide/wide.bmp")"
-drive wait-window 10000 wait-title " wide.bmp (16400x8x24)" 10000 settle 5000 mark-changed \
+drive wait-window 10000 wait-title " wide.bmp (16400x8x24)" 10000 settle 5000 \
+  mark-changed command 2 expect-box "Leave LUM?" prefix "Image has been modified!" 10000 \
+  click-button "Leave LUM?" 2 no-box Open \
   command 5 select-item "Save As" 1136 6 set-edit "Save As" 1148 "$(winpath "$work/out/x")" click-button "Save As" 1 \
   expect-box "Write MPEG" prefix "Can't start the MPEG encoder" 10000 click-button "Write MPEG" 1 \
   command 4 expect-box "Write MPEG" prefix "Can't start the MPEG encoder" 10000 click-button "Write MPEG" 1 \
-  no-box "Delete file?" command 2 expect-box "Leave LUM?" prefix "Image has been modified!" 10000 \
-  click-button "Leave LUM?" 2 no-box Open
+  no-box "Delete file?"
 [[ -f $work/wide/wide.bmp && -z $(ls "$work/out") ]] || fail "a failed save left files: $(ls "$work/wide" "$work/out")"
 [[ ! -e $work/wide/wide.mpg && ! -e $work/wide/wide.mpg.\$\$\$ ]] || fail "a failed Save left files"
 [[ -z $(ls "$trash/files") ]] || fail "a failed Save put <$(ls "$trash/files")> in the trash"
-drive command 8 expect-box "Leave LUM?" prefix "Image has been modified!" 10000 click-button "Leave LUM?" 7 wait-gone 10000
-finish_lumora 0
-
-start_lumora "$(winpath "$work/one.bmp")"
-# A changed picture: Open asks first (Cancel: no dialog); the drop below asks again.
-drive wait-window 10000 wait-title " one.bmp (150x80x24)" 10000 settle 5000 \
-  mark-changed command 2 expect-box "Leave LUM?" prefix "Image has been modified!" 10000 \
-  click-button "Leave LUM?" 2 no-box Open
+# A cancelled Save As after "Yes" keeps the picture; "No" leaves it for the dropped file.
 drive mark-changed drop 1 "$(winpath "$work/one.bmp")" expect-box "Leave LUM?" prefix "Image has been modified!" 10000 \
-  click-button "Leave LUM?" 6 click-button "Save As" 2 alive wait-title " one.bmp (150x80x24)" 2000 \
+  click-button "Leave LUM?" 6 click-button "Save As" 2 alive wait-title " wide.bmp (16400x8x24)" 2000 \
+  drop 1 "$(winpath "$work/one.bmp")" expect-box "Leave LUM?" prefix "Image has been modified!" 10000 \
+  click-button "Leave LUM?" 7 wait-title-contains " one.bmp (150x80x24)" 10000 mark-changed \
   command 5 select-item "Save As" 1136 1 set-edit "Save As" 1148 "$(winpath "$work/out/copy")" \
   click-button "Save As" 1 wait-title-contains "copy.bmp" 10000
 [[ -f $work/out/copy.bmp ]] || fail "Save As wrote no copy.bmp"
