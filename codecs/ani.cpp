@@ -33,9 +33,10 @@ public:
     uint64_t Remaining() const { return size_ - position_; }
     bool Read(void* to, uint64_t n) {
         if (n > Remaining()) return false;
+        if (n == 0) return true;
         if (memory_ != nullptr) {
             std::memcpy(to, memory_ + position_, static_cast<size_t>(n));
-        } else if (n > 0 && HostReadFile(file_, to, n) != static_cast<int64_t>(n)) {
+        } else if (HostReadFile(file_, to, n) != static_cast<int64_t>(n)) {
             position_ = size_;
             return false;
         }

@@ -82,6 +82,11 @@ int ParseIconBitmap(const uint8_t* at, const uint8_t* end, IconKind kind, int en
         *error = texts.invalid;
         return -1;
     }
+    // A longer header (with masks, colour space) must be there whole too.
+    if (d.headerLength > left) {
+        *error = texts.headerShort;
+        return -1;
+    }
     const int entries = TableEntries(kind, entryColours, d);
     const uint8_t* table = at + d.headerLength;
     if (static_cast<uint64_t>(end - table) < 4ull * static_cast<uint64_t>(entries)) {

@@ -13,9 +13,11 @@
 #include "core/frames.h"
 #include "core/save.h"
 #include "edit/animation.h"
+#include "edit/icon.h"
 #include "open/open.h"
 #include "platform/native/host_native.h"
 #include "test_support.h"
+#include "view/icon_dialog.h"
 
 namespace {
 
