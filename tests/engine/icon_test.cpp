@@ -191,6 +191,8 @@ TEST_F(IconReader, BrokenFilesGetOneMessage) {
         {"t.ico", with([](std::vector<uint8_t>& b) { b[21] = 1; }), "File is too short for ICON BITMAPINFOHEADER heade "},
         {"t.ico", with([](std::vector<uint8_t>& b) { b.resize(22 + 30); }),
          "File is too short for ICON BITMAPINFOHEADER heade "},
+        {"t.ico", with([](std::vector<uint8_t>& b) { b.resize(22 + 60), b[22] = 124; }),
+         "File is too short for ICON BITMAPINFOHEADER heade "},
         {"t.ico", with([](std::vector<uint8_t>& b) { b[22] = 0x89, b[23] = 'P', b[24] = 'N', b[25] = 'G'; }),
          "Screen file is not a valid ICON file "},
         {"t.ico", with([](std::vector<uint8_t>& b) { b[22] = 12; }), "Screen file is not a valid ICON file "},
@@ -449,6 +451,45 @@ TEST(IconWriter, WritesTheDocumentedBytesAndReadsBack) {
     }
     iconSize = 32;
     iconColours = 16;
+    ResetEngineState();
+}
+
+// ------------------------------------------------------------------ building an icon
+
+TEST(IconBuilder, RadiosChoicesAndWhenToAskForAnArea) {
+    EXPECT_EQ(IconRadioFor(32, 16), 1);
+    EXPECT_EQ(IconRadioFor(128, 256), 9);
+    EXPECT_EQ(IconRadioFor(0, 16), kIconBestFit16);
+    EXPECT_EQ(IconRadioFor(0, 256), kIconBestFit256);
+    EXPECT_EQ(IconRadioFor(40, 16), kIconBestFit16);
+    struct Case {
+        int radio, w, h, size, colours;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {0, 64, 64, 16, 16, false},       {7, 64, 64, 48, 256, false},
+        {kIconBestFit16, 64, 64, 64, 16, true},  {kIconBestFit256, 64, 64, 64, 256, true},
+        {kIconBestFit16, 100, 80, 32, 16, false}, {kIconBestFit16, 40, 40, 32, 16, false},
+        {-3, 64, 64, 32, 16, false},
+    };
+    for (const Case& c : cases) {
+        const IconChoice choice = IconChoiceFor(c.radio, c.w, c.h);
+        EXPECT_EQ(choice.size, c.size) << c.radio;
+        EXPECT_EQ(choice.colours, c.colours) << c.radio;
+        EXPECT_EQ(IconWritesAtOnce(c.radio, c.w, c.h), c.atOnce) << c.radio;
+    }
+}
+
+TEST(IconBuilder, ResizeForIconIsOneEditUndoTakesBack) {
+    ResetEngineState();
+    CurrentImage.dib.Create(100, 80, 24);
+    CurrentImage.dib.Fill(10, 20, 30);
+    ASSERT_EQ(ResizeForIcon(32), 0) << ShownBoxes();
+    EXPECT_EQ(CurrentImage.dib.width, 32);
+    EXPECT_EQ(CurrentImage.dib.height, 32);
+    EXPECT_EQ(Rgb(CurrentImage.dib, 31, 31), (std::vector<int>{10, 20, 30}));
+    Undo();
+    EXPECT_EQ(CurrentImage.dib.width, 100);
     ResetEngineState();
 }
 
