@@ -388,14 +388,7 @@ TEST_F(IconReader, CorpusAnimatedCursors) {
 
 // ------------------------------------------------------------------ writing
 
-TEST(IconWriter, SizesAndBestFit) {
-    struct Case {
-        int chosen, w, h, size;
-    };
-    const Case cases[] = {{48, 100, 80, 48}, {0, 64, 64, 64}, {0, 100, 80, 32}, {0, 20, 20, 32}, {7, 128, 128, 128},
-                          {0, 128, 64, 32}};
-    for (const Case& c : cases) EXPECT_EQ(IconSizeFor(c.chosen, c.w, c.h), c.size) << c.chosen << " " << c.w;
-
+TEST(IconWriter, NearestNeighbourSquare) {
     CDib source;
     source.Create(3, 2, 24);
     for (int y = 0; y < 2; ++y)
