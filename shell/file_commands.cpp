@@ -186,7 +186,6 @@ bool DeleteToRecycleBin(HWND window, const std::string& path) {
     return AgreeToRecycle(window, path) && RecycleFile(window, path);
 }
 
-
 // Before Save and Save As write in the chosen type: a JPEG of fewer than 8 bits is
 // refused with a warning, a JPEG asks for its quality, EXIF, date and comment first, and
 // a WebP for its quality and whether it is lossless. True when the write may go on.
