@@ -380,6 +380,8 @@
 #define IDC_CROPOPT_HEIGHT 1102
 #define IDC_CROPOPT_WHOLE 600
 #define IDC_CROPOPT_ZERO 1115
+// --- "Build an Icon" (BUILDICONDLG): twelve radios in the order of view/icon_dialog.h ---
+#define IDC_ICON_FIRST_RADIO 7100
 
 // --- "Choose text attribues" (FONTDLG) ---
 #define IDC_TEXT_USER 8000

@@ -38,6 +38,11 @@ struct ImageFacts {
     // below 2 puts nothing about pages in the title.
     int pageCount = 0;
     int page = 0;
+    // A cursor's hot spot, counted from the top-left corner (an animated cursor's is its
+    // first frame's).
+    bool hasHotSpot = false;
+    uint16_t hotSpotX = 0;
+    uint16_t hotSpotY = 0;
 };
 
 // What a writer is told besides the picture.
@@ -60,6 +65,9 @@ struct WriteOptions {
     // holds the wait cursor and puts the title back when the writer returns.
     void (*showProgress)(const std::string& text) = nullptr;
     std::string fileName;
+    // The icon writer's square size (16, 32, 48, 64 or 128) and colours (16 or 256).
+    int iconSize = 32;
+    int iconColours = 16;
 };
 
 struct FilterEntry {

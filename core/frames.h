@@ -1,6 +1,7 @@
 // The frame table of animations: every frame composed to a full 24-bit picture of the
-// animation's screen. Filled by the animation readers (GIF, and later ANI and animated
-// WebP) and the animation builder; played, written, decomposed and resized from here.
+// animation's screen (an animated cursor's frames keep their own sizes). Filled by the
+// animation readers (GIF, ANI, and later animated WebP) and the animation builder;
+// played, written, decomposed and resized from here.
 #pragma once
 
 #include <cstdint>

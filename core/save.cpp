@@ -17,6 +17,8 @@ std::string outputPath;
 int jpegQuality = 75;
 float webpQuality = 75;
 bool webpLossless = false;
+int iconSize = 32;
+int iconColours = 16;
 
 const char* SaveExtension(FileType type) {
     const FormatRow* row = FindFormat(type);
@@ -76,6 +78,8 @@ WriteOptions OptionsForCurrentImage() {
     options.jpegQuality = jpegQuality;
     options.webpQuality = webpQuality;
     options.webpLossless = webpLossless;
+    options.iconSize = iconSize;
+    options.iconColours = iconColours;
     options.comment = CurrentImage.comment;
     options.commentKeyword = CurrentImage.commentKeyword;
     if (SaveExifHeaderToFile && !CurrentImage.exif.empty()) {

@@ -15,6 +15,10 @@ extern int jpegQuality;
 // Quality (1..100) and the lossless choice for the WebP writer; kept for the run only.
 extern float webpQuality;
 extern bool webpLossless;
+// The icon builder's choice for the ICO writer: its size (16, 32, 48, 64 or 128; 0 asks
+// for the best fit) and colours (16 or 256); kept for the run only.
+extern int iconSize;
+extern int iconColours;
 
 // Writes the current picture to `path` in CurrentImage.saveType: 0, or -1 after reporting.
 // The file is replaced only when the whole write succeeded.

@@ -3,9 +3,11 @@
 // its codec file pair, one row here, its tests and its fuzz entry.
 #include "core/formats.h"
 
+#include "codecs/ani.h"
 #include "codecs/bmp.h"
 #include "codecs/gif.h"
 #include "codecs/gif_write.h"
+#include "codecs/icon.h"
 #include "codecs/pcx.h"
 #include "codecs/tga.h"
 #include "libcodecs/jpeg.h"
@@ -64,11 +66,12 @@ const FormatRow kFormats[] = {
      {"PiNG Files (*.PNG)", "*.png"}, "png", FORMAT_READS_STREAM,
      ReadPngHeader, ReadPngPixels, ProbePngHeader, WritePng, ReleasePngReader},
     {FT_ICO, kIco, {{"ICON Files (*.ICO)", "*.ico"}, kNone}, kNone, "ico", 0,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadIcoHeader, ReadIconPixels, nullptr, WriteIco},
     {FT_CUR, kCur, {{"Cursor Files (*.CUR)", "*.cur"}, kNone}, kNone, nullptr, 0,
-     nullptr, nullptr, nullptr, nullptr},
-    {FT_ANI, kAni, {{"Animated Cursor Files (*.ANI)", "*.ani"}, kNone}, kNone, nullptr, FORMAT_ANIMATED,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadCurHeader, ReadIconPixels, nullptr, nullptr},
+    {FT_ANI, kAni, {{"Animated Cursor Files (*.ANI)", "*.ani"}, kNone}, kNone, nullptr,
+     FORMAT_ANIMATED | FORMAT_READS_STREAM,
+     ReadAniHeader, ReadAniPixels, ProbeAniHeader, nullptr},
     {FT_RAW, kRaw, {kNone, kNone}, kNone, nullptr, 0,
      ReadRawHeader, DecodeRaw, ProbeRawHeader, nullptr, ReleaseRawDecoder},
     {FT_THUMBSDB, kDb, {{"thumbs.db Files (*.DB)", "*.db"}, kNone}, kNone, nullptr, 0,

@@ -1,5 +1,7 @@
 #include "open/open.h"
 
+#include <cstring>
+
 #include "base/appstate.h"
 #include "base/display_mode.h"
 #include "base/settings.h"
@@ -28,9 +30,15 @@ void ChooseDisplayModeForNewPicture(int width, int height) {
     ResetWheelZoom();
 }
 
-// Playback starts at frame 0; a single frame is shown once and not animated.
+// Playback starts at frame 0; a single frame is shown once and not animated. With
+// animation off, an animation read whole (an animated cursor) stays on frame 0, which the
+// picture already is.
 int StartPlaybackOfNewPicture() {
     if (!animFramesLoaded || !FormatHasFlag(CurrentImage.fileType, FORMAT_ANIMATED)) return 0;
+    if (!GIFAnimation && animFrameCount > 1) {
+        ResetAnimation();
+        return 0;
+    }
     if (StartAnimation() < 0) return -1;
     // A playing animation titles its frames itself.
     return AnimationOwnsTitle() ? 1 : 0;
@@ -47,9 +55,24 @@ void TurnUprightByExif(const LoadRequest& request) {
     RetitleWithNewSize(request.listPosition);
 }
 
+// With CursorHotSpot on, a cursor's hot spot shows as one red pixel in the picture on the
+// screen (an animated cursor's in the frame shown first); a hot spot outside it marks nothing.
+void MarkCursorHotSpot() {
+    const FileType type = CurrentImage.fileType;
+    if (!CursorHotSpot || (type != FT_CUR && type != FT_ANI) || !CurrentImage.hasHotSpot) return;
+    CDib& dib = CurrentImage.dib;
+    if (dib.Empty() || dib.MakeTrueColour() < 0) return;
+    if (CurrentImage.hotSpotX >= dib.width || CurrentImage.hotSpotY >= dib.height) return;
+    static const uint8_t kRed[3] = {0, 0, 255};  // blue, green, red
+    std::memcpy(dib.Row(dib.height - 1 - CurrentImage.hotSpotY) + 3 * CurrentImage.hotSpotX, kRed, 3);
+    dib.Touch();
+}
+
 int FinishNewPicture(const LoadRequest& request) {
     TurnUprightByExif(request);
-    return StartPlaybackOfNewPicture();
+    const int result = StartPlaybackOfNewPicture();
+    if (result >= 0) MarkCursorHotSpot();
+    return result;
 }
 
 void FollowLoadInHistories(const LoadRequest& request, int result) {

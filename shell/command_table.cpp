@@ -225,7 +225,7 @@ constexpr CommandRow kCommands[] = {
     {IDM_EMBOSS_COLOUR, OnMenuFilter, kChanges},
     {IDM_USER_FILTER, OnMenuFilter, kChanges},
     {IDM_OTHER_FILTERS, OnOtherFilters, kChanges},
-    {IDM_BUILD_ICON, nullptr, kNotBuiltChanges},
+    {IDM_BUILD_ICON, OnBuildIcon, kChanges},
     {IDM_BUILD_ANIMATION, OnBuildAnimationCommand, kChanges},
     // Writes the frames and gives the picture back as it was: it may run while the
     // animation plays.

@@ -45,6 +45,12 @@ void ProposeOpenPath(const std::string& path);
 // The picture Save-As dialog: 0 with the path to write (the save type set), -1 when
 // cancelled or refused.
 int ChooseSaveName(HWND owner, std::string* path);
+// The icon Save-As dialog ("Icon Files (*.ICO)"): 0 with the path to write (an ".ico"
+// name; the save type becomes ICO), -1 when cancelled or refused.
+int ChooseIconSaveName(HWND owner, std::string* path);
+// True, after saying so, when the picture is the black stand-in of a failed load: nothing
+// may write it.
+bool RefuseStandIn();
 
 // --- shell/navigation_commands.cpp: stepping through the folder, slide show, histories ---
 // Next, previous, fifth next, back five and the beginning of the folder's list.
@@ -78,6 +84,12 @@ LRESULT OnLosslessCommand(HWND window, int id);
 // --- shell/crop_tool.cpp: the crop's aspect ratio, the lossless crop selection ---
 LRESULT OnCropAspect(HWND window, int id);
 LRESULT OnLosslessCrop(HWND window, int id);
+
+// --- shell/icon_commands.cpp: "Build an Icon File" ---
+LRESULT OnBuildIcon(HWND window, int id);
+// The current picture written as an icon: the icon Save-As, then the picture made the
+// icon's square (one edit) and the write. 0, or -1 when cancelled or failed.
+int WriteBuiltIcon(HWND window);
 
 // What a command not built yet answers.
 extern const char kNotBuiltText[];

@@ -283,6 +283,9 @@ void CropNow(HWND window) {
     ShowCroppedPicture();
     if (purpose == CROP_LOSSLESS) {
         WriteLosslessCrop(window, source, r, shownWidth, shownHeight);
+    } else if (purpose == CROP_ICON) {
+        // The area is the icon: written at once (the crop stays when the write is cancelled).
+        WriteBuiltIcon(window);
     } else if (purpose == CROP_PLAIN && jpegFile && NamesJpegFile(source) && SaveJPEGImmediate) {
         // Saved at once, always as JPEG whatever type the last Save As left (as the
         // wallpaper is always BMP), and the program closes; a failed save keeps it open

@@ -77,38 +77,80 @@ WString SaveFilterText(bool tns) {
 
 }  // namespace
 
-// The dialog's buffer holds 480 characters, but a path must fit in 259: a longer choice is
-// refused as the dialog refuses a name too long for its buffer.
-int ChooseSaveName(HWND owner, std::string* path) {
-    const bool tns = RunMode == RUN_TNS_BROWSE;
-    // The dialog opens on its first entry, JPEG, and so does the type it chooses.
-    CurrentImage.saveType = FT_JPEG;
-    const std::string proposed = ProposeSaveName(CurrentPath());
+namespace {
+
+// The Save-As dialog over `filter` (description/pattern pairs), opening on entry `*index`
+// with the name `proposed`. The dialog's buffer holds 480 characters, but a path must fit
+// in 259: a longer choice is refused as the dialog refuses a name too long for its buffer.
+// True with the chosen name and entry; false when cancelled or refused (reported).
+bool RunSaveDialog(HWND owner, const WString& filter, DWORD* index, LPCWSTR defaultExtension,
+                   const std::string& proposed, std::string* chosen) {
     WCHAR buffer[kSaveBufferUnits] = {};
     const WString proposedWide = Widen(proposed);
     if (proposedWide.size() < kSaveBufferUnits) std::copy(proposedWide.begin(), proposedWide.end(), buffer);
-    const WString filter = SaveFilterText(tns);
     const WString folder = Widen(SaveDir);
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = tns ? 7 : 1;
+    dialog.nFilterIndex = *index;
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = kSaveBufferUnits;
-    dialog.lpstrDefExt = tns ? TEXT("tns") : TEXT("jpg");
+    dialog.lpstrDefExt = defaultExtension;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES;
     if (!GetSaveFileNameW(&dialog)) {
         ReportOpenDialogError(CommDlgExtendedError());
-        return -1;
+        return false;
     }
     if (std::char_traits<WCHAR>::length(buffer) >= MAX_PATH) {
         ReportOpenDialogError(FNERR_BUFFERTOOSMALL);
+        return false;
+    }
+    *index = dialog.nFilterIndex;
+    *chosen = Narrow(buffer);
+    return true;
+}
+
+}  // namespace
+
+int ChooseSaveName(HWND owner, std::string* path) {
+    const bool tns = RunMode == RUN_TNS_BROWSE;
+    // The dialog opens on its first entry, JPEG, and so does the type it chooses.
+    CurrentImage.saveType = FT_JPEG;
+    DWORD index = tns ? 7 : 1;
+    std::string chosen;
+    if (!RunSaveDialog(owner, SaveFilterText(tns), &index, tns ? TEXT("tns") : TEXT("jpg"),
+                       ProposeSaveName(CurrentPath()), &chosen))
+        return -1;
+    if (CompleteSaveName(chosen, static_cast<int>(index), tns, path) < 0) return -1;
+    return ConfirmOverwrite(*path);
+}
+
+int ChooseIconSaveName(HWND owner, std::string* path) {
+    static const char kFilter[] = "Icon Files (*.ICO)\0*.ico\0";  // and the final null
+    DWORD index = 1;
+    std::string chosen;
+    if (!RunSaveDialog(owner, Widen(std::string(kFilter, sizeof kFilter)), &index, TEXT("ico"),
+                       ProposeSaveName(CurrentPath()), &chosen))
+        return -1;
+    // Whatever extension was typed, an icon file is written.
+    SaveDir = FolderOf(chosen);
+    *path = CutExtension(chosen) + ".ico";
+    if (!PathFits(*path)) {
+        ReportOpenDialogError(FNERR_BUFFERTOOSMALL);
         return -1;
     }
-    if (CompleteSaveName(Narrow(buffer), static_cast<int>(dialog.nFilterIndex), tns, path) < 0) return -1;
+    CurrentImage.saveType = FT_ICO;
     return ConfirmOverwrite(*path);
+}
+
+// Save and quick save refuse the black stand-in a failed load leaves: written, it would
+// replace the file the picture came from.
+bool RefuseStandIn() {
+    if (!CurrentImage.failedLoad) return false;
+    ShowMessage("There is no loaded picture to save.", "Viewer", kMbOk | kMbIconWarning);
+    return true;
 }
 
 namespace {
@@ -142,14 +184,6 @@ bool RecycleFile(HWND window, const std::string& path) {
 // when the file went.
 bool DeleteToRecycleBin(HWND window, const std::string& path) {
     return AgreeToRecycle(window, path) && RecycleFile(window, path);
-}
-
-// Save and quick save refuse the black stand-in a failed load leaves: written, it would
-// replace the file the picture came from.
-bool RefuseStandIn() {
-    if (!CurrentImage.failedLoad) return false;
-    ShowMessage("There is no loaded picture to save.", "Viewer", kMbOk | kMbIconWarning);
-    return true;
 }
 
 // Before Save and Save As write in the chosen type: a JPEG of fewer than 8 bits is
