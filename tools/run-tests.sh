@@ -12,7 +12,12 @@ corpus=${LUMORA_CORPUS:-$root/../shared/corpus}
 jobs=${LUMORA_JOBS:-2}
 quiet() { "$@" >/dev/null || { echo "run-tests: failed: $*" >&2; "$@"; exit 1; }; }
 
-clang=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLUMORA_WIN32=OFF -DLUMORA_CORPUS="$corpus")
+# ccache, where installed, lets a rebuild of unchanged sources take their objects from the cache.
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+clang=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DLUMORA_WIN32=OFF -DLUMORA_CORPUS="$corpus" "${launcher[@]}")
 echo "== sanitizer build"
 quiet cmake -S "$root" -B "$root/build-asan" "${clang[@]}" -DLUMORA_SANITIZE=ON
 quiet make -C "$root/build-asan" -j"$jobs" lumora_engine_tests
@@ -20,7 +25,7 @@ echo "== fuzz build"
 quiet cmake -S "$root" -B "$root/build-fuzz" "${clang[@]}" -DLUMORA_FUZZ=ON
 quiet make -C "$root/build-fuzz" -j"$jobs" fuzzers
 echo "== program and tests"
-quiet cmake -S "$root" -B "$root/build" -DLUMORA_WIN32=ON -DLUMORA_CORPUS="$corpus" \
+quiet cmake -S "$root" -B "$root/build" -DLUMORA_WIN32=ON -DLUMORA_CORPUS="$corpus" "${launcher[@]}" \
   -DLUMORA_SANITIZER_BUILD="$root/build-asan" -DLUMORA_FUZZ_BUILD="$root/build-fuzz"
 quiet make -C "$root/build" -j"$jobs"
 cd "$root/build"
