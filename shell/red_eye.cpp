@@ -77,7 +77,7 @@ void PupilScroll(HWND dialog, WPARAM wParam, LPARAM lParam) {
         if (id != kBars[i]) continue;
         const int thumb = static_cast<short>(HIWORD(wParam));
         const int position =
-            RetouchScrollPosition(GetScrollPos(bar, SB_CTL), LOWORD(wParam), thumb, 0, 255, kColourBarPage);
+            ScrollBarPosition(GetScrollPos(bar, SB_CTL), LOWORD(wParam), thumb, 0, 255, kColourBarPage);
         SetValue(d->pupil, i, position);
         ShowPupil(dialog, true);
     }

@@ -138,7 +138,7 @@ void BorderScroll(HWND dialog, WPARAM wParam, LPARAM lParam) {
     const int thumb = static_cast<short>(HIWORD(wParam));
     const int high = id == IDC_BORDER_WIDTH_BAR ? kBorderWidthBarHigh : id == IDC_BORDER_SOFT_BAR ? 250 : 255;
     const int page = id == IDC_BORDER_WIDTH_BAR || id == IDC_BORDER_SOFT_BAR ? kBorderWidthBarPage : kColourBarPage;
-    const int position = RetouchScrollPosition(GetScrollPos(bar, SB_CTL), LOWORD(wParam), thumb, 0, high, page);
+    const int position = ScrollBarPosition(GetScrollPos(bar, SB_CTL), LOWORD(wParam), thumb, 0, high, page);
     SetScrollPos(bar, SB_CTL, position, TRUE);
     if (id == IDC_BORDER_WIDTH_BAR) {
         d->params.widthPercent = BorderPercentFromBar(position);

@@ -66,7 +66,7 @@ bool Scrolled(WPARAM wParam, LPARAM lParam, int id, IntRange range, int page, in
     if (bar == nullptr || GetDlgCtrlID(bar) != id || LOWORD(wParam) == SB_ENDSCROLL) return false;
     // The thumb's position travels as a signed 16-bit value.
     const int thumb = static_cast<short>(HIWORD(wParam));
-    *position = WarpScrollPosition(GetScrollPos(bar, SB_CTL), LOWORD(wParam), thumb, range, page);
+    *position = ScrollBarPosition(GetScrollPos(bar, SB_CTL), LOWORD(wParam), thumb, range.low, range.high, page);
     SetScrollPos(bar, SB_CTL, *position, TRUE);
     return true;
 }

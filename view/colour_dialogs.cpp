@@ -16,18 +16,7 @@ constexpr int kScrollPage = 16;
 }  // namespace
 
 int ColourScrollPosition(int position, int request, int thumb, int low, int high) {
-    switch (request) {
-        case SCROLL_LINE_UP: position -= 1; break;
-        case SCROLL_LINE_DOWN: position += 1; break;
-        case SCROLL_PAGE_UP: position -= kScrollPage; break;
-        case SCROLL_PAGE_DOWN: position += kScrollPage; break;
-        case SCROLL_THUMB_POSITION:
-        case SCROLL_THUMB_TRACK: position = thumb; break;
-        case SCROLL_TOP: position = low; break;
-        case SCROLL_BOTTOM: position = high; break;
-        default: break;
-    }
-    return std::clamp(position, low, high);
+    return ScrollBarPosition(position, request, thumb, low, high, kScrollPage);
 }
 
 int TypedInRange(const std::string& text, int low, int high) {

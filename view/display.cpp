@@ -177,6 +177,21 @@ ScrollRanges WorkAreaScrollRanges(char mode, int displayW, int displayH, const S
     return r;
 }
 
+int ScrollBarPosition(int position, int request, int thumb, int low, int high, int page) {
+    switch (request) {
+        case SCROLL_LINE_UP: position -= 1; break;
+        case SCROLL_LINE_DOWN: position += 1; break;
+        case SCROLL_PAGE_UP: position -= page; break;
+        case SCROLL_PAGE_DOWN: position += page; break;
+        case SCROLL_THUMB_POSITION:
+        case SCROLL_THUMB_TRACK: position = thumb; break;
+        case SCROLL_TOP: position = low; break;
+        case SCROLL_BOTTOM: position = high; break;
+        default: break;
+    }
+    return std::clamp(position, low, high);
+}
+
 int ScrollTarget(const ScrollBarState& bar, int request) {
     const int line = bar.max / 16 + 1;
     int pos = bar.pos;

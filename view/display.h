@@ -120,6 +120,9 @@ enum ScrollRequest {
     SCROLL_BOTTOM = 7,
     SCROLL_END = 8,
 };
+// A dialog's scroll bar after a scroll request: a line is 1, a page `page`; the result
+// stays within low..high, and a request it does not know leaves the position.
+int ScrollBarPosition(int position, int request, int thumb, int low, int high, int page);
 struct ScrollBarState {
     int min = 0;
     int max = 0;

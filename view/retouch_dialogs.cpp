@@ -8,21 +8,6 @@
 #include "ops/preview.h"
 #include "view/display.h"
 
-int RetouchScrollPosition(int position, int request, int thumb, int low, int high, int page) {
-    switch (request) {
-        case SCROLL_LINE_UP: position -= 1; break;
-        case SCROLL_LINE_DOWN: position += 1; break;
-        case SCROLL_PAGE_UP: position -= page; break;
-        case SCROLL_PAGE_DOWN: position += page; break;
-        case SCROLL_THUMB_POSITION:
-        case SCROLL_THUMB_TRACK: position = thumb; break;
-        case SCROLL_TOP: position = low; break;
-        case SCROLL_BOTTOM: position = high; break;
-        default: break;
-    }
-    return std::clamp(position, low, high);
-}
-
 std::string BorderWidthText(double percent) {
     char text[32];
     std::snprintf(text, sizeof text, "%3.1f%%", percent);

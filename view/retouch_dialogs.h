@@ -9,9 +9,6 @@
 #include "ops/mosaic.h"
 #include "ops/preview.h"
 
-// The position a scroll request (ScrollRequest codes) leads to on a bar of low..high with
-// line steps of 1 and page steps of `page`; the top is `low`.
-int RetouchScrollPosition(int position, int request, int thumb, int low, int high, int page);
 
 // "Specify Border": the width bar counts the percent times 5 (0..250, page 6) and the
 // edit beside it shows "%3.1f%%".

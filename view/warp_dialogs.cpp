@@ -12,21 +12,6 @@ const char* const kHexColourMessage = "Enter the colour as six hex digits RRGGBB
 
 std::string backgroundPickedHex;
 
-int WarpScrollPosition(int position, int request, int thumb, IntRange range, int page) {
-    switch (request) {
-        case SCROLL_LINE_UP: position -= 1; break;
-        case SCROLL_LINE_DOWN: position += 1; break;
-        case SCROLL_PAGE_UP: position -= page; break;
-        case SCROLL_PAGE_DOWN: position += page; break;
-        case SCROLL_THUMB_POSITION:
-        case SCROLL_THUMB_TRACK: position = thumb; break;
-        case SCROLL_TOP: position = range.low; break;
-        case SCROLL_BOTTOM: position = range.high; break;
-        default: break;
-    }
-    return range.Clamp(position);
-}
-
 IntRange CorrectionBarRange(PerspectiveKind kind) {
     return kind == PERSPECTIVE_TRAPEZOID ? IntRange{-100, 100} : IntRange{-50, 50};
 }

@@ -11,9 +11,6 @@
 #include "ops/distort.h"
 #include "ops/perspective.h"
 
-// The position a scroll request (ScrollRequest) leads to: line +-1, page +-`page`, top
-// and bottom to the ends, thumb to its position; kept within `range`.
-int WarpScrollPosition(int position, int request, int thumb, IntRange range, int page);
 
 // --- the corrections ---
 // The bar runs -50..50 (trapezoid -100..100); the factor is the position over 100

@@ -13,12 +13,12 @@
 #include "view/retouch_dialogs.h"
 
 TEST(RetouchDialogs, BarsAndTexts) {
-    EXPECT_EQ(RetouchScrollPosition(100, SCROLL_LINE_UP, 0, 0, 255, 16), 99);
-    EXPECT_EQ(RetouchScrollPosition(100, SCROLL_PAGE_DOWN, 0, 0, 255, 16), 116);
-    EXPECT_EQ(RetouchScrollPosition(248, SCROLL_PAGE_DOWN, 0, 0, 250, 6), 250);
-    EXPECT_EQ(RetouchScrollPosition(3, SCROLL_PAGE_UP, 0, 0, 250, 6), 0);
-    EXPECT_EQ(RetouchScrollPosition(3, SCROLL_THUMB_TRACK, 400, 0, 255, 16), 255);
-    EXPECT_EQ(RetouchScrollPosition(3, SCROLL_BOTTOM, 0, 0, 255, 16), 255);
+    EXPECT_EQ(ScrollBarPosition(100, SCROLL_LINE_UP, 0, 0, 255, 16), 99);
+    EXPECT_EQ(ScrollBarPosition(100, SCROLL_PAGE_DOWN, 0, 0, 255, 16), 116);
+    EXPECT_EQ(ScrollBarPosition(248, SCROLL_PAGE_DOWN, 0, 0, 250, 6), 250);
+    EXPECT_EQ(ScrollBarPosition(3, SCROLL_PAGE_UP, 0, 0, 250, 6), 0);
+    EXPECT_EQ(ScrollBarPosition(3, SCROLL_THUMB_TRACK, 400, 0, 255, 16), 255);
+    EXPECT_EQ(ScrollBarPosition(3, SCROLL_BOTTOM, 0, 0, 255, 16), 255);
     EXPECT_EQ(BorderWidthBar(5.0), 25);
     EXPECT_EQ(BorderPercentFromBar(250), 50.0);
     EXPECT_EQ(BorderWidthText(5.0), "5.0%");

@@ -16,10 +16,10 @@ TEST(WarpDialogs, BarsAndFactors) {
     const IntRange para = CorrectionBarRange(PERSPECTIVE_PARALLELOGRAM);
     const IntRange trap = CorrectionBarRange(PERSPECTIVE_TRAPEZOID);
     // Every request stays within the bar of its dialog.
-    EXPECT_EQ(WarpScrollPosition(48, SCROLL_PAGE_DOWN, 0, para, 6), 50);
-    EXPECT_EQ(WarpScrollPosition(3, SCROLL_TOP, 0, trap, 6), -100);
-    EXPECT_EQ(WarpScrollPosition(3, SCROLL_THUMB_TRACK, -70, para, 6), -50);
-    EXPECT_EQ(WarpScrollPosition(3, SCROLL_END, 0, para, 6), 3);
+    EXPECT_EQ(ScrollBarPosition(48, SCROLL_PAGE_DOWN, 0, para.low, para.high, 6), 50);
+    EXPECT_EQ(ScrollBarPosition(3, SCROLL_TOP, 0, trap.low, trap.high, 6), -100);
+    EXPECT_EQ(ScrollBarPosition(3, SCROLL_THUMB_TRACK, -70, para.low, para.high, 6), -50);
+    EXPECT_EQ(ScrollBarPosition(3, SCROLL_END, 0, para.low, para.high, 6), 3);
 
     EXPECT_DOUBLE_EQ(FactorFromPosition(PERSPECTIVE_PARALLELOGRAM, 25), 0.25);
     EXPECT_DOUBLE_EQ(FactorFromPosition(PERSPECTIVE_TRAPEZOID, 500), 2.5);
