@@ -16,6 +16,7 @@
 #include "base/text.h"
 #include "settings/config.h"
 #include "base/settings.h"
+#include "sheets/batch.h"
 #include "sheets/command_line.h"
 #include "shell/commands.h"
 #include "shell/display.h"
@@ -189,7 +190,8 @@ int StartUp() {
     const int choice = LoadConfiguration(&openingPath);
     if (instanceLink.isFirst) instanceLink.SetAllowMultiple(AllowMultipleInstance != 0);
     MeasureScreen();
-    if (ReadCommandLineOptions(argumentText) != 0) return 1;
+    std::string inputSpec;
+    if (ParseBatchOptions(&inputSpec, argumentText) != 0) return 1;
 
     ShowOpeningPicture(choice, openingPath);
     ClearUndo();
