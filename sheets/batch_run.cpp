@@ -172,8 +172,13 @@ int WriteStep(const std::string& name) {
     SaveExifHeaderToFile = exif;
     SaveDate = date;
     saveDepth = depth;
-    if (result < 0) ReportBatchError(Error("Error saving file <%s>", out, "Error saving file!"), true);
-    return result < 0 ? -1 : 0;
+    if (result < 0) {
+        ReportBatchError(Error("Error saving file <%s>", out, "Error saving file!"), true);
+        return -1;
+    }
+    // The picture on the screen is the file just written.
+    CurrentImage.modified = false;
+    return 0;
 }
 
 // One list entry: 0 done or passed over, -1 an error (reported).

@@ -18,6 +18,8 @@
 #include "base/settings.h"
 #include "sheets/batch.h"
 #include "sheets/command_line.h"
+#include "settings/filelist.h"
+#include "shell/batch_dialog.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -112,6 +114,9 @@ bool LoadNameFromOutside(std::string name, bool setReadFolder) {
     }
     if (LoadImageFile({name, HISTORY_FOLDER_AND_FILE}) < 0) return false;
     RememberPictureSize();
+    // A list file became the file list: its first picture is shown (a list that runs a
+    // batch leaves the run's last picture).
+    if (FileList.fromListFile && !Batch.isBatch) PostMessageW(MainWindow, WM_COMMAND, IDM_LOAD_NEXT, 0);
     return true;
 }
 
@@ -190,6 +195,7 @@ int StartUp() {
     const int choice = LoadConfiguration(&openingPath);
     if (instanceLink.isFirst) instanceLink.SetAllowMultiple(AllowMultipleInstance != 0);
     MeasureScreen();
+    ConnectBatchCommands(MainWindow);
     std::string inputSpec;
     if (ParseBatchOptions(&inputSpec, argumentText) != 0) return 1;
 
