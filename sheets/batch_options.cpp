@@ -265,6 +265,19 @@ std::vector<std::string> SplitListLines(const std::string& text) {
     return lines;
 }
 
+// The "/" options of the command line, cut at every "/".
+void ReadOptions(const std::string& options) {
+    size_t at = 0;
+    while (at < options.size()) {
+        size_t next = options.find('/', at + 1);
+        if (next == std::string::npos) next = options.size();
+        ReadOption(options.substr(at + 1, next - at - 1));
+        at = next;
+    }
+}
+
+int ReadList(const std::string& path, bool sendCommands);
+
 }  // namespace
 
 void ResetBatchSettings(bool clearComment) {
@@ -334,22 +347,35 @@ int ParseBatchOptions(std::string* nameOut, const std::string& argumentText) {
     const std::string options = CommandLineOptions(argumentText);
     StartReading();
     Batch.comment.clear();
-    size_t at = 0;
-    while (at < options.size()) {
-        size_t next = options.find('/', at + 1);
-        if (next == std::string::npos) next = options.size();
-        ReadOption(options.substr(at + 1, next - at - 1));
-        at = next;
-    }
+    ReadOptions(options);
     MarkSettingsAfterBatchReader();
     if (!Batch.isBatch) return 0;
     RunMode = RUN_BATCH;
-    SetFileSpec(name);
+    FileType type;
+    if (FileTypeFromName(name, &type) == 0 && type == FT_LIST) {
+        // A list file with options: its names are the files, its commands and then the
+        // options the settings (so that a large job split into lists runs list by list).
+        const std::string folder = FolderOf(name);
+        if (!folder.empty()) HostSetCurrentDir(folder);
+        // The list's reading remembers the settings again: as they were before the options.
+        PutBackBatchChanges();
+        ReadList(name, false);
+        // A list that cannot be read leaves an empty list, which the run reports.
+        ReadOptions(options);
+        MarkSettingsAfterBatchReader();
+        Batch.isBatch = true;
+    } else {
+        SetFileSpec(name);
+    }
     Send(Batch.autoSlideShow ? IDM_SLIDE_SHOW : IDM_RUN_BATCH);
     return Batch.autoSlideShow ? 2 : 1;
 }
 
-int ReadListFile(const std::string& path) {
+int ReadListFile(const std::string& path) { return ReadList(path, true); }
+
+namespace {
+
+int ReadList(const std::string& path, bool sendCommands) {
     FileList.entries.clear();
     FileList.fromListFile = true;
     StartReading();
@@ -384,7 +410,10 @@ int ReadListFile(const std::string& path) {
                     kMbOk | kMbIconWarning);
         return -1;
     }
+    if (!sendCommands) return 0;
     if (Batch.isBatch) Send(IDM_RUN_BATCH);
     else if (autoSlideShow) Send(IDM_SLIDE_SHOW);
     return 0;
 }
+
+}  // namespace

@@ -393,3 +393,32 @@ TEST_F(Batching, RefusalsStopsAndNamesTooLong) {
     EXPECT_NE(NativeHost.stdoutText.find("There are no files matching the input spec in the nominated folder"),
               std::string::npos);
 }
+
+// A list file named with options: its names, its commands, then the options over them.
+TEST_F(Batching, ListFileWithOptions) {
+    const std::string dir = ScratchDir("batch_list_options");
+    MakeJpeg(dir + "/a.jpg", 16, 12, 1);
+    MakeJpeg(dir + "/b.jpg", 16, 12, 2);
+    MakeJpeg(dir + "/c.jpg", 16, 12, 3);
+    const std::string text = "#Greyscale\n#Quality=50\na.jpg\nb.jpg\n";
+    WriteBytes(dir + "/part.lst", std::vector<uint8_t>(text.begin(), text.end()));
+    DefaultJPEGQuality = 88;
+    EXPECT_EQ(Parse("\"" + dir + "/part.lst\" /Negative /Quality=30 /Exit=0"), 1);
+    EXPECT_EQ(posted, std::vector<int>{IDM_RUN_BATCH});
+    EXPECT_TRUE(Batch.greyscale && Batch.negative);
+    EXPECT_EQ(DefaultJPEGQuality, 30);
+    EXPECT_EQ(Batch.exitDelay, 0);
+    EXPECT_EQ(RunBatchCommand(), 0) << NativeHost.stdoutText;
+    EXPECT_TRUE(Exists(dir + "/_a.jpg") && Exists(dir + "/_b.jpg"));
+    EXPECT_FALSE(Exists(dir + "/_c.jpg"));
+    EXPECT_EQ(DefaultJPEGQuality, 88);
+
+    // A list that cannot be read still ends in a run, which says the list is empty.
+    posted.clear();
+    NativeHostReset();
+    EXPECT_EQ(Parse("\"" + dir + "/missing.lst\" /Negative /Exit=0"), 1);
+    EXPECT_EQ(Batch.exitDelay, 0);
+    EXPECT_EQ(RunBatchCommand(), -1);
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    EXPECT_NE(NativeHost.stdoutText.find("could not be opened"), std::string::npos);
+}
