@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/filetype.h"
+#include "core/movie_source.h"
 #include "ops/resize.h"
 
 struct BatchSettings {
@@ -82,6 +84,11 @@ int MakeBatchOutputName(const std::string& inputPath, FileType inputType, std::s
 // The size text "width*height" for a W x H picture: sets the factors (and clears
 // keepAspect when only one side is given). False, nothing changed, when a side is missing.
 bool SizeTextFactors(const std::string& text, int W, int H, ResizeRequest* request, bool* keepAspect);
+
+// The file list as the frames of a movie of width x height: frame i is list entry i loaded
+// as the user's load does it (the title shows "Writing MPEG Frame i of n, Time ..."),
+// resized to the movie's size when its own differs; null when it cannot be loaded.
+std::unique_ptr<MovieFrameSource> MakeListFrameSource(int width, int height);
 
 // Elapsed time as the movie title shows it: "%d hr, %d min", "%d min, %d sec" or "%d.%1d sec".
 std::string MovieElapsedText(long long milliseconds);

@@ -223,6 +223,8 @@ public:
                 request.width = width_;
                 request.height = height_;
                 request.useSize = 1;
+                request.xScale = static_cast<double>(width_) / picture.width;
+                request.yScale = static_cast<double>(height_) / picture.height;
                 if (ResizeImage(picture, request, true, nullptr) < 0) return nullptr;
             }
         } catch (const char*) {
@@ -243,16 +245,16 @@ int RunMovie() {
         const std::string first = FileList.entries[0].name;
         FileType type;
         if (FileTypeFromName(first, &type) < 0 || LoadRunInput(first) < 0) {
-            RunMode = RUN_NORMAL;
             ShowMessage("Error getting dimensions of the first frame", kCaption, kMbOk | kMbIconWarning);
+            RunMode = RUN_NORMAL;
             return -1;
         }
         FileList.entries[0].width = CurrentImage.dib.width;
         FileList.entries[0].height = CurrentImage.dib.height;
         CurrentImage.fileType = FT_LIST;
         CurrentImage.saveType = FT_MPEG;
-        ListFrames frames(CurrentImage.dib.width, CurrentImage.dib.height);
-        listMovieFrames = &frames;
+        const std::unique_ptr<MovieFrameSource> frames = MakeListFrameSource(CurrentImage.dib.width, CurrentImage.dib.height);
+        listMovieFrames = frames.get();
         const int result = WriteImageFile(TrimEnd(Batch.movieName, " \r\n"));
         listMovieFrames = nullptr;
         // A failed write has been reported; asking for another name nobody may see would
@@ -283,6 +285,10 @@ void EndRun(int errors, int files, int gifAnimation) {
 }
 
 }  // namespace
+
+std::unique_ptr<MovieFrameSource> MakeListFrameSource(int width, int height) {
+    return std::make_unique<ListFrames>(width, height);
+}
 
 int RunBatch() {
     const int exif = SaveExifHeaderToFile, date = SaveDate, gifAnimation = GIFAnimation, quality = jpegQuality;

@@ -422,3 +422,44 @@ TEST_F(Batching, ListFileWithOptions) {
     EXPECT_TRUE(NativeHost.boxes.empty());
     EXPECT_NE(NativeHost.stdoutText.find("could not be opened"), std::string::npos);
 }
+
+// The list as a movie's frames: every frame at the first one's size, none for a file that
+// cannot be loaded; and the movie run's own refusals.
+TEST_F(Batching, ListAsMovieFrames) {
+    const std::string dir = ScratchDir("batch_movie");
+    MakeJpeg(dir + "/a.jpg", 16, 12, 1);
+    MakeJpeg(dir + "/b.jpg", 30, 10, 2);
+    HostSetCurrentDir(dir);
+    FileList.entries = {{"a.jpg"}, {"b.jpg"}, {"missing.jpg"}};
+    FileList.fromListFile = true;
+    std::unique_ptr<MovieFrameSource> frames = MakeListFrameSource(16, 12);
+    ASSERT_EQ(frames->Count(), 3);
+    uint32_t rowBytes = 0;
+    EXPECT_NE(frames->Frame(0, &rowBytes), nullptr);
+    EXPECT_EQ(rowBytes, 48u);
+    EXPECT_TRUE(std::any_of(NativeHost.titles.begin(), NativeHost.titles.end(), [](const std::string& t) {
+        return t.rfind("Writing MPEG Frame 1 of 3, Time ", 0) == 0;
+    }));
+    ASSERT_NE(frames->Frame(1, &rowBytes), nullptr);
+    EXPECT_EQ(CurrentImage.dib.width, 16);
+    EXPECT_EQ(CurrentImage.dib.height, 12);
+    EXPECT_EQ(frames->Frame(2, &rowBytes), nullptr);
+    EXPECT_EQ(frames->Frame(3, &rowBytes), nullptr);
+
+    // Without a movie name the user is asked for one (Save As).
+    Batch = BatchSettings();
+    Batch.movieMode = true;
+    EXPECT_EQ(RunBatch(), 0);
+    EXPECT_EQ(posted, std::vector<int>{IDM_SAVE_AS});
+    EXPECT_EQ(CurrentImage.saveType, FT_MPEG);
+    // A first file that cannot be loaded gives no size.
+    FileList.entries = {{"missing.jpg"}, {"a.jpg"}};
+    FileList.fromListFile = true;
+    Batch.movieName = dir + "/film.mpg";
+    NativeHostReset();
+    EXPECT_EQ(RunBatch(), -1);
+    EXPECT_NE(NativeHost.stdoutText.find("Error getting dimensions of the first frame"), std::string::npos)
+        << NativeHost.stdoutText;
+    EXPECT_EQ(listMovieFrames, nullptr);
+    EXPECT_FALSE(Exists(dir + "/film.mpg"));
+}
