@@ -463,3 +463,31 @@ TEST_F(Batching, ListAsMovieFrames) {
     EXPECT_EQ(listMovieFrames, nullptr);
     EXPECT_FALSE(Exists(dir + "/film.mpg"));
 }
+
+// With VerboseFlag the run's errors are boxes, each step's own and the run's; with
+// stopOnErrors the run's box names the file. A BMP output takes ReduceColours' depth.
+TEST_F(Batching, VerboseBoxesAndReducedDepth) {
+    const std::string dir = ScratchDir("batch_verbose");
+    MakeJpeg(dir + "/good.jpg", 16, 12, 1);
+    WriteBytes(dir + "/bad.jpg", std::vector<uint8_t>(64, 0x11));
+    VerboseFlag = 1;
+    Parse("/Negative /ReduceColours=8");
+    SetFileSpec(dir + "/*.jpg");
+    Batch.outputSpec = dir + "/out.bmp";
+    EXPECT_EQ(RunBatchCommand(), -1);
+    EXPECT_TRUE(NativeHost.stdoutText.empty()) << NativeHost.stdoutText;
+    const std::string boxes = ShownBoxes();
+    EXPECT_NE(boxes.find("Error reading file!"), std::string::npos) << boxes;
+    EXPECT_NE(boxes.find("There were 1 errors in processing 2 files"), std::string::npos) << boxes;
+    ASSERT_EQ(LoadAfresh(dir + "/out.bmp"), 0);
+    EXPECT_EQ(CurrentImage.storedBitsPerPixel, 8u);
+    EXPECT_EQ(saveDepth, 24);
+
+    VerboseFlag = 0;
+    NativeHostReset();
+    Parse("/Negative");
+    SetFileSpec(dir + "/bad.jpg");
+    Batch.stopOnErrors = true;
+    EXPECT_EQ(RunBatchCommand(), -1);
+    EXPECT_NE(ShownBoxes().find("Error reading file <bad.jpg>"), std::string::npos) << ShownBoxes();
+}
