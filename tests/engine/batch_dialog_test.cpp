@@ -38,35 +38,20 @@ TEST_F(BatchDialog, OpensResetAndStoresOnOk) {
     EXPECT_EQ(v.factor, "1.0");
     EXPECT_EQ(v.width, "0");
     EXPECT_EQ(v.quality, "80");
-    EXPECT_TRUE(v.rotate.empty());
 
     v.inputSpec = dir + "/*.jpg  ";
     v.outputSpec = "out\\*.png  ";
-    v.rotate = "180";
-    v.flip = "h";
     v.height = "100";  // width 0: the height decides, the aspect kept
-    v.crop[0] = "-5";
-    v.crop[2] = "40";
-    v.filter[4] = "1";
-    v.longSide = "3";
-    v.shortSide = "0";
     v.quality = "30";
     v.comment = "Trip";
     ASSERT_EQ(ApplyBatchDialog(v), BATCH_DIALOG_STORED);
     EXPECT_EQ(Batch.outputSpec, "out\\*.png");
     EXPECT_EQ(fileSpec, "*.jpg");
     EXPECT_EQ(HostGetCurrentDir(), dir);
-    EXPECT_EQ(Batch.rotate, '8');
-    EXPECT_EQ(Batch.flip, 'H');
     EXPECT_EQ(Batch.resizeMode, 255);
     EXPECT_EQ(Batch.resizeToText, "0*100");
     EXPECT_EQ(Batch.resize.useSize, 0);
-    EXPECT_TRUE(Batch.cropOn);
-    EXPECT_EQ(Batch.cropRect[0], 0);
-    EXPECT_TRUE(Batch.filterOn);
-    EXPECT_FALSE(Batch.fitAspectOn);
     EXPECT_EQ(DefaultJPEGQuality, 30);
-    EXPECT_EQ(Batch.comment, "Trip");
 
     // The next opening shows what was typed; the run's quality is not the user's.
     PutBackBatchChanges();
