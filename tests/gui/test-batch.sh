@@ -51,6 +51,15 @@ done
 [[ ! -f $work/out/other.png ]] || fail "a file outside the input specification was processed"
 [[ ! -s $launcher_output ]] || fail "the run printed: $(cat "$launcher_output")"
 
+# --- a broken file: one line naming it and the summary on standard output, no box, exit 0 ---
+mkdir -p "$work/broken"
+cp "$work/in/p1.jpg" "$work/broken/"
+head -c 200 /dev/urandom >"$work/broken/garbage.jpg"
+run_launcher "$work/broken/*.jpg" /Negative "/SaveFile=$work/out/*.png" /Exit=0
+grep -q "garbage.jpg" "$launcher_output" || fail "the broken file is not named: $(cat "$launcher_output")"
+grep -q "There were 1 errors in processing 2 files" "$launcher_output" || fail "no summary: $(cat "$launcher_output")"
+[[ $(wc -l <"$launcher_output") == 2 ]] || fail "expected two lines: $(cat "$launcher_output")"
+
 # --- a run's options are not the user's settings: LUM.INI keeps its quality ---
 run_launcher "$work/in/p1.jpg" /Quality=30 /SaveExif "/SaveFile=$work/out/q.jpg" /Exit=0
 [[ -f $work/out/q.jpg ]] || fail "no out/q.jpg after the run with /Quality=30"
