@@ -101,6 +101,10 @@ drive wait-window 10000 command 5508 \
   press "Batch File Processing" 6012 press "Batch File Processing" 1
 wait_file "$work/out/p2.png"
 near "$(pixel "$work/out/p2.png")" "223,191,127" || fail "the dialog's run did not apply Negative"
+# A filter chosen in the list fills the eleven filter fields ("High pass - low power").
+drive command 5508 select-item "Batch File Processing" 1006 4 item-text "Batch File Processing" 1018 \
+  item-text "Batch File Processing" 1015 click-button "Batch File Processing" 2
+[[ $(tr -d '\r' <"$driver_output" | paste -sd,) == "20,-1" ]] || fail "the filter fields hold: $(cat "$driver_output")"
 # A folder that does not exist is refused in the dialog.
 drive command 5508 set-edit "Batch File Processing" 6010 'Z:\no\such\folder\*.jpg' \
   press "Batch File Processing" 1 \
