@@ -42,6 +42,7 @@ struct BatchSettings {
     bool autoSlideShow = false;
     bool stopOnErrors = false;
     uint8_t reduceColours = 24;  // the depth of BMP and TGA outputs
+    bool shrinkOnLoad = false;   // a resized JPEG is decoded at a reduced scale first
 };
 extern BatchSettings Batch;
 

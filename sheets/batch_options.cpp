@@ -174,6 +174,9 @@ void ReadOption(const std::string& token) {
     } else if (Keyword(token, "ResizeTo=", &rest)) {
         Batch.resizeMode = 255;
         Batch.resizeToText = TrimEnd(rest, " \r\n");
+    } else if (Keyword(token, "ShrinkOnLoad")) {
+        Batch.shrinkOnLoad = true;
+        return;
     } else if (Keyword(token, "AutoSlideShow")) {
         Batch.autoSlideShow = true;
     } else if (Keyword(token, "EditComment=", &rest)) {

@@ -18,6 +18,7 @@
 #include "core/save.h"
 #include "core/title.h"
 #include "edit/geometry.h"
+#include "libcodecs/jpeg.h"
 #include "ops/colour.h"
 #include "ops/crop.h"
 #include "ops/filters.h"
@@ -181,6 +182,38 @@ int WriteStep(const std::string& name) {
     return 0;
 }
 
+// The size the resize step makes of a W x H picture: false when it makes none.
+bool ResizedSize(int W, int H, int* w, int* h) {
+    ResizeRequest request = Batch.resize;
+    bool keepAspect = Batch.keepAspect;
+    if (Batch.resizeMode == 255) {
+        SizeTextFactors(Batch.resizeToText, W, H, &request, &keepAspect);
+        if (keepAspect) request.xScale = request.yScale = std::min(request.xScale, request.yScale);
+    }
+    request.useSize = 0;
+    return ResizeTargetSize(W, H, request, w, h) == 1;
+}
+
+// What a reduced JPEG decode must keep: the resized size, in either orientation, since the
+// picture may be turned upright after decoding.
+bool ShrinkTarget(int W, int H, int* minWidth, int* minHeight) {
+    int w1, h1, w2, h2;
+    if (!ResizedSize(W, H, &w1, &h1) || !ResizedSize(H, W, &w2, &h2)) return false;
+    *minWidth = std::max(w1, h2);
+    *minHeight = std::max(h1, w2);
+    return true;
+}
+
+// Sets the reduced decode for one load and takes it back however the load ends.
+struct ReducedDecode {
+    explicit ReducedDecode(bool on) {
+        if (on) JpegReducedDecodeTarget = ShrinkTarget;
+    }
+    ~ReducedDecode() { JpegReducedDecodeTarget = nullptr; }
+    ReducedDecode(const ReducedDecode&) = delete;
+    ReducedDecode& operator=(const ReducedDecode&) = delete;
+};
+
 // One list entry: 0 done or passed over, -1 an error (reported).
 int ProcessFile(const std::string& name) {
     FileType type;
@@ -194,7 +227,12 @@ int ProcessFile(const std::string& name) {
         ReportBatchError(Error("Error reading file <%s>", name, "Error reading file!"), false);
         return -1;
     }
-    if (LoadRunInput(name) < 0) {
+    int loaded;
+    {
+        ReducedDecode reduced(Batch.shrinkOnLoad && Batch.resizeMode != 0 && type == FT_JPEG);
+        loaded = LoadRunInput(name);
+    }
+    if (loaded < 0) {
         ReportBatchError(Error("Error reading file <%s>", name, "Error reading file!"), true);
         return -1;
     }

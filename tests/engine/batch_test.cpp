@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/appstate.h"
@@ -12,6 +13,7 @@
 #include "base/settings.h"
 #include "core/current_image.h"
 #include "core/quantise.h"
+#include "libcodecs/jpeg.h"
 #include "ops/colour.h"
 #include "ops/crop.h"
 #include "ops/filters.h"
@@ -490,4 +492,43 @@ TEST_F(Batching, VerboseBoxesAndReducedDepth) {
     Batch.stopOnErrors = true;
     EXPECT_EQ(RunBatchCommand(), -1);
     EXPECT_NE(ShownBoxes().find("Error reading file <bad.jpg>"), std::string::npos) << ShownBoxes();
+}
+
+// /ShrinkOnLoad: a JPEG to be made smaller is decoded at a reduced scale first; the result
+// has the size of the full decode's and stays close to it.
+TEST_F(Batching, ShrinkOnLoadKeepsTheSizeAndIsClose) {
+    const std::string dir = ScratchDir("batch_shrink");
+    // A smooth picture: a reduced decode differs from a whole one only by its filtering.
+    std::string ppm = "P6\n400 300\n255\n";
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) {
+            ppm += static_cast<char>(x * 255 / 399);
+            ppm += static_cast<char>(y * 255 / 299);
+            ppm += static_cast<char>((x + y) * 255 / 698);
+        }
+    WriteBytes(dir + "/big.ppm", std::vector<uint8_t>(ppm.begin(), ppm.end()));
+    RunTool("cjpeg -quality 95 -outfile '" + dir + "/big.jpg' '" + dir + "/big.ppm'");
+    std::remove((dir + "/big.ppm").c_str());
+    auto run = [&](const std::string& options, const std::string& out) {
+        Parse(options);
+        SetFileSpec(dir + "/big.jpg");
+        Batch.outputSpec = dir + "/" + out;
+        EXPECT_EQ(RunBatchCommand(), 0) << NativeHost.stdoutText;
+        EXPECT_EQ(LoadAfresh(dir + "/" + out), 0);
+        return DibToRgb(CurrentImage.dib);
+    };
+    const RgbImage full = run("/ResizeTo=90*60", "full.bmp");
+    const RgbImage reduced = run("/ResizeTo=90*60 /ShrinkOnLoad", "reduced.bmp");
+    EXPECT_EQ(JpegReducedDecodeTarget, nullptr);
+    ASSERT_EQ(full.width, 80);
+    ASSERT_EQ(reduced.width, full.width);
+    ASSERT_EQ(reduced.height, full.height);
+    EXPECT_FALSE(full.rgb == reduced.rgb);  // another decode indeed
+    double squares = 0;
+    for (size_t i = 0; i < full.rgb.size(); ++i) {
+        const double d = static_cast<double>(full.rgb[i]) - reduced.rgb[i];
+        squares += d * d;
+    }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / full.rgb.size()));
+    EXPECT_GE(psnr, 38.0) << psnr;
 }
