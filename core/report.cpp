@@ -23,6 +23,12 @@ void ReportWriteError(const std::string& message) { OutputFile.Report(message); 
 int ShowMessage(const std::string& message, const std::string& caption, unsigned flags) {
     if (ReportsAreQuiet()) return kIdOk;
     std::string text = CutToUtf16Units(message, kMaxMessage);
+    // A batch run has nobody at the screen to answer a box: the text goes to standard
+    // output after its caption.
+    if (RunMode == RUN_BATCH && !VerboseFlag) {
+        HostPrintStdout(caption + ": " + message + "\n");
+        return kIdOk;
+    }
     if (RunMode == RUN_SLIDESHOW) {
         HostSetTitle(text);
         return kIdOk;

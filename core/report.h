@@ -9,7 +9,8 @@
 void ReportFileError(const std::string& message);
 // A problem with the file being written.
 void ReportWriteError(const std::string& message);
-// An error that must be seen. Returns the message box answer (kIdOk when none was shown).
+// An error that must be seen (in a batch run without VerboseFlag: on standard output as
+// "caption: message"). Returns the message box answer (kIdOk when none was shown).
 int ShowMessage(const std::string& message, const std::string& caption, unsigned flags);
 // A warning the user may switch off with WarningFlag.
 int ShowWarning(const std::string& message, const std::string& caption, unsigned flags);

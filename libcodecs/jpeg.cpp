@@ -28,6 +28,8 @@
 #include "core/title.h"
 #include "platform/host.h"
 
+bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight) = nullptr;
+
 namespace {
 
 constexpr size_t kPortion = 4096;
@@ -347,6 +349,23 @@ void RecordFacts(const Decoder& d, ImageFacts& facts, J_COLOR_SPACE space) {
     }
 }
 
+// The scale of a reduced decode (libjpeg rounds a scaled side up).
+void ChooseScale(Decoder& d) {
+    int needWidth = 0, needHeight = 0;
+    if (JpegReducedDecodeTarget == nullptr ||
+        !JpegReducedDecodeTarget(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height),
+                                 &needWidth, &needHeight))
+        return;
+    for (unsigned denom = 8; denom >= 2; denom /= 2) {
+        const long long w = (d.cinfo.image_width + denom - 1) / denom, h = (d.cinfo.image_height + denom - 1) / denom;
+        if (w >= needWidth && h >= needHeight) {
+            d.cinfo.scale_num = 1;
+            d.cinfo.scale_denom = denom;
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 void ReleaseJpegReader() { Release(loader); }
@@ -360,6 +379,7 @@ int ReadJpegHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_
     }
     StartReading(loader, FileCursor.start, static_cast<size_t>(FileCursor.size), true);
     const J_COLOR_SPACE space = loader.cinfo.out_color_space;
+    ChooseScale(loader);
     ChooseOutput(loader);
     if (!SizeFits(loader.cinfo)) {
         const std::string text = FormatText("Image size %u x %u not supported in file ", loader.cinfo.output_width,

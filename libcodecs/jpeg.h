@@ -22,6 +22,11 @@ int ReadJpegPixels(CDib& picture, ImageFacts& facts);
 // Ends a decompression phase 1 began when phase 2 never ran (the picture could not be
 // made); nothing when none is open.
 void ReleaseJpegReader();
+// A reduced decode for a run that only wants a smaller picture. While set, the header
+// phase asks it for the smallest size the picture of the stored size must keep (false:
+// decode whole) and decodes at the smallest of 1/2, 1/4 and 1/8 that still has that size.
+extern bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight);
+
 // The header alone; no state kept, nothing reported.
 int ProbeJpegHeader(uint16_t* height, uint16_t* width, uint16_t* depth);
 // Writes `picture` as a baseline JPEG at options.jpegQuality with options' comment and

@@ -5,6 +5,7 @@
 #include "base/appstate.h"
 #include "base/display_mode.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "core/current_image.h"
 #include "core/fileops.h"
 #include "core/filetype.h"
@@ -17,6 +18,7 @@
 #include "platform/host.h"
 #include "settings/filelist.h"
 #include "settings/history.h"
+#include "sheets/batch.h"
 
 namespace {
 
@@ -90,6 +92,11 @@ void FollowLoadInHistories(const LoadRequest& request, int result) {
 }  // namespace
 
 int LoadImageFile(const LoadRequest& request) {
+    // A list file is no picture: it becomes the file list (and may start a batch run).
+    std::string path = TrimEnd(request.path, " \r\n");
+    if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+    FileType type;
+    if (FileTypeFromName(path, &type) == 0 && type == FT_LIST) return ReadListFile(path);
     LoadSteps steps;
     // The frames of an earlier animation belong to the picture being replaced.
     steps.replacing = StopAnimation;

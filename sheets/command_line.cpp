@@ -20,8 +20,6 @@ bool IsRootRelativePath(const std::string& text) {
 
 }  // namespace
 
-int ReadCommandLineOptions(const std::string&) { return 0; }
-
 std::string CommandLineText(const std::string& commandLine) {
     size_t i = commandLine.find_first_not_of(' ');
     if (i == std::string::npos) return std::string();

@@ -1,16 +1,11 @@
 // The command line: the text after the program name, the file name at its front, and the
-// "/" options that set up batch processing. The option reader itself is not built yet: it
-// answers "normal start" and sets nothing.
+// "/" options that set up batch processing (read by ParseBatchOptions, sheets/batch.h).
 #pragma once
 
 #include <string>
 
 // Set by the option reader when "/StartDEVE" was given: start-up then starts the quick view.
 extern bool StartDeveOption;
-
-// Reads the options of the argument text: 0 = normal start, 1 = a batch run was started,
-// 2 = a slide show over the batch files was started.
-int ReadCommandLineOptions(const std::string& argumentText);
 
 // The text after the program name of a full command line: leading spaces, then a quoted
 // name up to its closing quote or an unquoted one up to the first space, then spaces are

@@ -16,6 +16,7 @@
 #include "view/command_rules.h"
 #include "shell/animation_dialogs.h"
 #include "shell/background_dialogs.h"
+#include "shell/batch_dialog.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/info_dialogs.h"
@@ -147,8 +148,8 @@ constexpr CommandRow kCommands[] = {
     {IDM_PRINT, nullptr, kNotBuilt},
     {IDM_PRINT_SETUP, nullptr, kNotBuilt},
     {IDM_EMAIL, nullptr, kNotBuilt},
-    {IDM_RUN_BATCH, nullptr, kNotBuilt},
-    {IDM_BATCH, nullptr, kNotBuilt},
+    {IDM_RUN_BATCH, OnRunBatch, 0},
+    {IDM_BATCH, OnBatchDialog, 0},
     {IDM_TIFF_NEXT_PAGE, OnNextPage, CMD_NEEDS_TIFF},
     {IDM_TIFF_PAGE_NUMBER, OnPageNumber, CMD_NEEDS_TIFF},
     // --- information ---
@@ -318,8 +319,9 @@ bool CommandIsBlocked(int id) { return CommandBlocked(CommandFlagsOf(id), Curren
 LRESULT OnCommand(HWND window, int id) {
     // The cursor follows "Show/Hide Cursor", except while the slide show decides it.
     if (RunMode != RUN_SLIDESHOW) ShowCursorCounted(cursorVisibleFlag);
-    // Blocked commands do nothing.
-    if (CommandIsBlocked(id)) return 0;
+    // Blocked commands do nothing; a batch run lets messages through between its files,
+    // and a command then would change the picture or the run mode under it.
+    if (CommandIsBlocked(id) || BatchRunning()) return 0;
     if (id >= IDM_FOLDER_HISTORY_FIRST && id < IDM_FOLDER_HISTORY_FIRST + kHistoryEntries) {
         OnFolderHistory(window, id - IDM_FOLDER_HISTORY_FIRST);
         return 0;

@@ -259,7 +259,8 @@ void RedrawImage() {
     RememberPictureSize();
     if (RunMode != RUN_QUICKVIEW && IsScaledMode(DisplayMode)) {
         SetScaledDisplaySize(paintWidth, paintHeight);
-        PlaceWindow();
+        // A batch run shows each file where the window stands: no placement per file.
+        if (RunMode != RUN_BATCH) PlaceWindow();
     }
     InvalidateRect(MainWindow, nullptr, TRUE);
     UpdateWindow(MainWindow);

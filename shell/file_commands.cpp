@@ -24,6 +24,7 @@
 #include "platform/host.h"
 #include "settings/config.h"
 #include "settings/filelist.h"
+#include "sheets/batch.h"
 #include "view/display.h"
 #include "view/jpeg_dialog.h"
 #include "open/open.h"
@@ -217,8 +218,14 @@ void LoadChosenFile(HWND window, std::string path) {
     StopAnimation();
     EndSlideShow(window);
     RunMode = RUN_NORMAL;
-    if (LoadImageFile({path, HISTORY_FOLDER_AND_FILE}) < 0) PostMessageW(window, WM_COMMAND, IDM_OPEN, 0);
-    else RememberPictureSize();
+    if (LoadImageFile({path, HISTORY_FOLDER_AND_FILE}) < 0) {
+        PostMessageW(window, WM_COMMAND, IDM_OPEN, 0);
+        return;
+    }
+    RememberPictureSize();
+    // A list file became the file list: its first picture is shown (a list that runs a
+    // batch leaves the run's last picture).
+    if (FileList.fromListFile && !Batch.isBatch) PostMessageW(window, WM_COMMAND, IDM_LOAD_NEXT, 0);
 }
 
 LRESULT OnOpen(HWND window, int) {

@@ -1,5 +1,6 @@
 // The keys of the main window: the letter and digit table of view/keys.h sends its
 // commands; the other keys scroll, step, exit or send their fixed commands.
+#include "shell/batch_dialog.h"
 #include "shell/command_table.h"
 #include "shell/commands.h"
 #include "shell/mouse.h"
@@ -62,6 +63,11 @@ bool ScrollsVertically() {
 void OnKeyDown(HWND window, WPARAM key) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    // A batch run takes only Escape, which ends it after the current file.
+    if (BatchRunning()) {
+        if (key == VK_ESCAPE) StopBatchRun(false);
+        return;
+    }
     // Long operations take only Escape, which ends them.
     if (LongWorkRunning(RunMode)) {
         if (key == VK_ESCAPE) CancelLongWork();

@@ -2,6 +2,9 @@
 // procedure, which only decodes messages and calls one handler each.
 #include "shell/mainwnd.h"
 
+#include "sheets/batch.h"
+#include "shell/batch_dialog.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -53,12 +56,19 @@ void OnCreate(HWND window, const CREATESTRUCTW* create) {
 }
 
 void OnClose(HWND window) {
+    // Closing during a batch run ends the run after the current file, then the program.
+    if (BatchRunning()) {
+        StopBatchRun(true);
+        return;
+    }
     if (!ConfirmLeaveImage()) return;
     DestroyWindow(window);
 }
 
 // The configuration is written here, the only time it is written.
 void OnDestroy(HWND window) {
+    // What a batch's options changed for its run is not the user's setting.
+    PutBackBatchChanges();
     SaveConfiguration();
     StopTimersAtExit(window);
     ClearUndo();

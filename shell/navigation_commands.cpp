@@ -166,6 +166,11 @@ void OnTimer(HWND window, UINT_PTR id) {
         KillTimer(window, IDT_ANIMATION);
         OnAnimationTick();
     }
-    if (id == IDT_CLOSE) DestroyWindow(window);
+    if (id == IDT_CLOSE) {
+        // The end of a batch run: what the exit reports goes where the run's reports went.
+        KillTimer(window, IDT_CLOSE);
+        RunMode = RUN_BATCH;
+        DestroyWindow(window);
+    }
 }
 

@@ -16,7 +16,10 @@
 #include "base/text.h"
 #include "settings/config.h"
 #include "base/settings.h"
+#include "sheets/batch.h"
 #include "sheets/command_line.h"
+#include "settings/filelist.h"
+#include "shell/batch_dialog.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -111,6 +114,9 @@ bool LoadNameFromOutside(std::string name, bool setReadFolder) {
     }
     if (LoadImageFile({name, HISTORY_FOLDER_AND_FILE}) < 0) return false;
     RememberPictureSize();
+    // A list file became the file list: its first picture is shown (a list that runs a
+    // batch leaves the run's last picture).
+    if (FileList.fromListFile && !Batch.isBatch) PostMessageW(MainWindow, WM_COMMAND, IDM_LOAD_NEXT, 0);
     return true;
 }
 
@@ -189,7 +195,9 @@ int StartUp() {
     const int choice = LoadConfiguration(&openingPath);
     if (instanceLink.isFirst) instanceLink.SetAllowMultiple(AllowMultipleInstance != 0);
     MeasureScreen();
-    if (ReadCommandLineOptions(argumentText) != 0) return 1;
+    ConnectBatchCommands(MainWindow);
+    std::string inputSpec;
+    if (ParseBatchOptions(&inputSpec, argumentText) != 0) return 1;
 
     ShowOpeningPicture(choice, openingPath);
     ClearUndo();

@@ -74,8 +74,13 @@ TEST_F(Reporting, RoutesByRunMode) {
     RunMode = RUN_BATCH;
     ShowWarning("careful", "x", 0);
     ShowMessage("must see", "LUM", 0);
-    EXPECT_EQ(NativeHost.stdoutText, "/pics/holiday.jpg: careful\n");
+    // A batch run shows no box: even what must be seen goes to standard output.
+    EXPECT_EQ(NativeHost.stdoutText, "/pics/holiday.jpg: careful\nLUM: must see\n");
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    VerboseFlag = 1;
+    ShowMessage("must see", "LUM", 0);
     EXPECT_EQ(NativeHost.boxes, std::vector<std::string>{"must see"});
+    VerboseFlag = 0;
 
     NativeHostReset();
     RunMode = RUN_SLIDESHOW;

@@ -20,7 +20,7 @@
 //   click-button CAPTION ID         press button ID of that box (BM_CLICK) and wait until the box is gone
 //   press CAPTION ID                press button ID of that box (BM_CLICK) and go on
 //   set-edit CAPTION ID TEXT        set the text of control ID of that box
-//   select-item CAPTION ID INDEX    choose entry INDEX (0-based) of combo box ID of that box,
+//   select-item CAPTION ID INDEX    choose entry INDEX (0-based) of combo or list box ID of that box,
 //                                   as the user would (CBN_SELCHANGE and CBN_SELENDOK follow)
 //   no-box CAPTION                  fail when a box with that caption is open
 //   alive                           the main window exists and answers messages
@@ -925,7 +925,11 @@ void RunStep(const std::string& name, Arguments& args) {
         const int index = static_cast<int>(args.Number("index"));
         HWND box = WaitForBox(caption, kDefaultWaitMs);
         HWND list = GetDlgItem(box, id);
-        if (list == nullptr || SendMessageW(list, CB_SETCURSEL, index, 0) != index)
+        // A list box takes its own message; the notifications share their codes.
+        WCHAR kind[16] = {};
+        if (list != nullptr) GetClassNameW(list, kind, 16);
+        const UINT choose = lstrcmpiW(kind, TEXT("ListBox")) == 0 ? LB_SETCURSEL : CB_SETCURSEL;
+        if (list == nullptr || SendMessageW(list, choose, index, 0) != index)
             Fail("entry " + std::to_string(index) + " of control " + std::to_string(id) + " cannot be chosen");
         SendMessageW(box, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         SendMessageW(box, WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(list));

@@ -80,10 +80,10 @@ finish_lumora 0
 restore_appdata
 [[ -s $work/LUM.INI ]] || fail "without any configuration place LUM.INI was not written to the working folder"
 
-# --- OpeningBitmap=none: a black 500 x 300 picture. Options without a file name (the
-# option reader answers "normal start" for now) start normally. ---
+# --- OpeningBitmap=none: a black 500 x 300 picture. An option that asks for no batch run
+# (a slide delay) starts normally. ---
 use_config "OpeningBitmap=none"
-start_lumora /StartDEVE
+start_lumora /SlideDelay=30
 drive wait-window 10000 settle 10000 wait-title Lumora 2000 no-box Viewer no-box Open capture "$(winpath "$work/none.bmp")"
 read -r size < "$driver_output"
 [[ $size == 5??x3?? ]] || fail "the client area for the 500 x 300 picture is $size"

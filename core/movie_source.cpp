@@ -1,0 +1,3 @@
+#include "core/movie_source.h"
+
+MovieFrameSource* listMovieFrames = nullptr;
