@@ -52,7 +52,8 @@ rect_field() { drive rects; awk -v n="$1" '{print $(n + 1 + (n > 4))}' "$driver_
 
 # 1. Without the file manager, and with a folder that has no record file.
 start_lumora
-drive wait-window 10000 settle 500 command 52 expect-box "ZTreeWin View" equals "ZTreeWin is not running" 10000 \
+# "=" (virtual key 187) is the command's key.
+drive wait-window 10000 settle 500 key 187 expect-box "ZTreeWin View" equals "ZTreeWin is not running" 10000 \
   click-button "ZTreeWin View" 1 alive
 expect_menu "Start DEVE Function"
 drive close 10000
@@ -130,7 +131,7 @@ drive wait-title "$b (150%)" 10000
 # "=" again: the box, moved and resized by the user, goes to LUM.DAT.
 drive resize 420 330 settle 1000
 expected="$(rect_field 5) $(rect_field 6) $(rect_field 7) $(rect_field 8)"
-drive command 52 settle 1000
+drive key 187 settle 1000
 [[ $(cat "$user_config/LUM.DAT") == "$expected" ]] || fail "LUM.DAT holds \"$(cat "$user_config/LUM.DAT")\", not \"$expected\""
 expect_menu "Start DEVE Function"
 drive close 10000

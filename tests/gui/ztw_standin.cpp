@@ -6,7 +6,7 @@
 // length of each record.
 //
 // The test asks for records by writing "request.txt" beside it (one request a line; the
-// file is taken and deleted within 50 ms):
+// file is taken and deleted within 10 ms):
 //   record FORM COMMAND PARAMETER FLAG [PATH]   FORM utf8|cp|none; COMMAND, PARAMETER and
 //                                               FLAG one character each ("-" for none)
 //   short                                       a record of 15 bytes with a new counter
@@ -155,7 +155,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int) {
                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         Write("utf8", '@', 0, 'D', "C:\\", std::string());
     }
-    SetTimer(mainWindow, kRequestTimer, 50, nullptr);
+    SetTimer(mainWindow, kRequestTimer, 10, nullptr);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
