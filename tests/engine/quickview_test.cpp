@@ -56,11 +56,10 @@ TEST(ZbarRecord, ChecksumRotatesLeftAndAdds) {
     const uint8_t bytes[] = {0x01, 0x80, 0xFF};
     // 0 -> 1; rotl(1)=2 +0x80=0x82; rotl(0x82)=0x104 +0xFF=0x203.
     EXPECT_EQ(ZbarChecksum(bytes, 3), 0x203);
-    // The carry out of bit 15 comes back in at bit 0.
-    uint16_t s = 0;
-    for (int i = 0; i < 40; ++i) s = static_cast<uint16_t>(((s << 1) | (s >> 15)) + 0xFF);
-    std::vector<uint8_t> many(40, 0xFF);
-    EXPECT_EQ(ZbarChecksum(many.data(), many.size()), s);
+    // 0x80 rotated eight times is 0x8000; the ninth rotation brings bit 15 round to bit 0.
+    const uint8_t carry[10] = {0x80};
+    EXPECT_EQ(ZbarChecksum(carry, 9), 0x8000);
+    EXPECT_EQ(ZbarChecksum(carry, 10), 0x0001);
 }
 
 TEST(ZbarRecord, DataErrors) {
