@@ -129,8 +129,9 @@ show "$b"
 drive wait-title "$b (150%)" 10000
 
 # "=" again: the box, moved and resized by the user, goes to LUM.DAT.
-drive resize 420 330 settle 1000
+drive move 240 210 resize 420 330 settle 1000
 expected="$(rect_field 5) $(rect_field 6) $(rect_field 7) $(rect_field 8)"
+[[ $expected != "100 120 300 200" ]] || fail "the window did not move or resize"
 drive key 187 settle 1000
 [[ $(cat "$user_config/LUM.DAT") == "$expected" ]] || fail "LUM.DAT holds \"$(cat "$user_config/LUM.DAT")\", not \"$expected\""
 expect_menu "Start DEVE Function"
@@ -138,7 +139,8 @@ drive close 10000
 finish_lumora 0
 
 # 3. Offsets that match the frame: ten loads leave the box where it is.
-use_config "ZTreeBGColour=204060" "ZTreeThumbnailHorOffset=$hor" "ZTreeThumbnailVertOffset=$vert"
+# A ZTreeWinPath below "A" names no folder: the processes are searched.
+use_config "ZTreeBGColour=204060" "ZTreeThumbnailHorOffset=$hor" "ZTreeThumbnailVertOffset=$vert" 'ZTreeWinPath=1:\tools'
 printf '100 120 300 200' >"$user_config/LUM.DAT"
 start_lumora
 drive wait-window 10000 settle 500 command 52 settle 1000
