@@ -469,6 +469,9 @@
 #define IDC_REDEYE_HEX 1107
 #define IDC_REDEYE_RESET 1119
 #define IDM_REDEYE_EXIT 101
+// --- "Set Up ZTreeWin Thumbnail Background Colour" (ZTreeColourDlg) ---
+#define IDC_ZTREE_COLOUR 1107
+#define IDC_ZTREE_LONG_LABELS 1124
 
 // --- "Batch File Processing" (BatchDlg) ---
 #define IDC_BATCH_INPUT 6010

@@ -13,6 +13,7 @@
 #include "platform/host.h"
 #include "edit/animation.h"
 #include "settings/history.h"
+#include "desktop/quickview.h"
 #include "view/command_rules.h"
 #include "shell/animation_dialogs.h"
 #include "shell/background_dialogs.h"
@@ -169,7 +170,7 @@ constexpr CommandRow kCommands[] = {
     {IDM_LOAD_BACK_FIVE, OnNavigate, 0},
     {IDM_BEGINNING_OF_LIST, OnNavigate, 0},
     {IDM_SLIDE_SHOW, OnSlideShow, 0},
-    {IDM_START_DEVE, nullptr, kNotBuilt | CMD_QUICK_VIEW},
+    {IDM_START_DEVE, OnQuickViewCommand, CMD_QUICK_VIEW},
     // --- display modes (shell/display.cpp) ---
     {IDM_BEST_FIT, OnDisplayModeCommand, 0},
     {IDM_ZOOM, OnDisplayModeCommand, 0},
@@ -235,7 +236,7 @@ constexpr CommandRow kCommands[] = {
     {IDM_ROTATE_BACKGROUND, OnBackgroundColourCommand, 0},
     {IDM_PNG_BACKGROUND, OnPngBackgroundCommand, 0},
     {IDM_WEBP_BACKGROUND, OnWebpBackgroundCommand, 0},
-    {IDM_ZTREE_COLOUR, nullptr, kNotBuilt},
+    {IDM_ZTREE_COLOUR, OnZTreeColourCommand, 0},
     // --- lossless JPEG ---
     {IDM_LOSSLESS_ROTATE_90, OnLosslessCommand, kLosslessJpeg},
     {IDM_LOSSLESS_ROTATE_180, OnLosslessCommand, kLosslessJpeg},

@@ -13,6 +13,7 @@
 #include "base/text.h"
 #include "core/title.h"
 #include "base/settings.h"
+#include "desktop/quickview.h"
 #include "shell/mainwnd.h"
 #include "base/ids.h"
 #include "shell/view_dialogs.h"
@@ -218,7 +219,11 @@ void RememberPictureSize() {
 
 void OnPaint(HWND window) {
     RememberPictureSize();
-    if (RunMode == RUN_QUICKVIEW || CurrentImage.dib.Empty()) {
+    if (RunMode == RUN_QUICKVIEW) {
+        PaintQuickView(window);
+        return;
+    }
+    if (CurrentImage.dib.Empty()) {
         ValidateOnly(window);
         return;
     }
@@ -338,6 +343,11 @@ void OnSize(HWND window, WPARAM kind, int width, int height) {
     if (DisplayMode == MODE_FIXED_WINDOW) {
         fixedWidth = width;
         fixedHeight = height;
+    }
+    // The quick viewer shows the whole picture in its box: no scroll bars.
+    if (RunMode == RUN_QUICKVIEW) {
+        ShowScrollBar(window, SB_BOTH, FALSE);
+        return;
     }
     // The ranges are worked out for the client area without scroll bars.
     const LONG style = GetWindowLongW(window, GWL_STYLE);

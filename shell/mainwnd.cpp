@@ -23,6 +23,7 @@
 #include "base/text.h"
 #include "settings/config.h"
 #include "base/settings.h"
+#include "desktop/quickview.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -67,6 +68,7 @@ void OnClose(HWND window) {
 
 // The configuration is written here, the only time it is written.
 void OnDestroy(HWND window) {
+    StopQuickViewAtExit(window);
     // What a batch's options changed for its run is not the user's setting.
     PutBackBatchChanges();
     SaveConfiguration();
@@ -132,8 +134,14 @@ LRESULT HandleMainMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam)); return 0;
         case WM_INITMENUPOPUP: OnInitMenuPopup(reinterpret_cast<HMENU>(wParam)); return 0;
-        case WM_SIZE: OnSize(window, wParam, LOWORD(lParam), HIWORD(lParam)); return 0;
-        case WM_MOVE: OnMove(window); return 0;
+        case WM_SIZE:
+            OnSize(window, wParam, LOWORD(lParam), HIWORD(lParam));
+            QuickViewWindowChanged(window);
+            return 0;
+        case WM_MOVE:
+            OnMove(window);
+            QuickViewWindowChanged(window);
+            return 0;
         case WM_HSCROLL: OnScroll(window, SB_HORZ, wParam); return 0;
         case WM_VSCROLL: OnScroll(window, SB_VERT, wParam); return 0;
         case WM_GETMINMAXINFO:

@@ -18,6 +18,7 @@
 #include "settings/history.h"
 #include "view/display.h"
 #include "open/open.h"
+#include "desktop/quickview.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/mainwnd.h"
@@ -159,7 +160,7 @@ void OnFileHistory(HWND window, int index) {
 }
 
 void OnTimer(HWND window, UINT_PTR id) {
-    // Timer 5 (quick-view polling) belongs to a module not built yet.
+    if (id == IDT_QUICK_VIEW) OnQuickViewTimer(window);
     if (id == IDT_SLIDE_SHOW) OnSlideShowTick(window);
     if (id == IDT_ANIMATION) {
         // Window timers repeat: the frame timer is one-shot, each frame arms it anew.

@@ -23,6 +23,8 @@ fuzz_max_len() {
     ini) echo 16384 ;;
     roundtrip) echo 2048 ;;  # 4 control bytes and a 24 x 24 x 3 picture
     filters) echo 1400 ;;  # 5 control bytes, a 7 x 7 kernel and a 20 x 20 x 3 picture
+    zbar) echo 1035 ;;  # the most of zbar.dat that is read
+    lumdat) echo 256 ;;  # two screen bytes and the text, of which 100 bytes are read
     *) echo 65536 ;;
   esac
 }

@@ -34,6 +34,7 @@
 //   rects                           print the window rectangle and the client rectangle
 //                                   (screen coordinates): "window L T W H client L T W H"
 //   resize W H                      give the main window that outer size
+//   move X Y                        move the main window's top-left corner to screen X, Y
 //   count-windows N MS              wait until exactly N main windows exist
 //   close-all MS                    close every main window in turn, each gone before the next
 //   drop N FILE...                  drop N files on the window (the program's test request)
@@ -1002,6 +1003,11 @@ void RunStep(const std::string& name, Arguments& args) {
         const int height = static_cast<int>(args.Number("height"));
         if (!SetWindowPos(RequireMainWindow(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE))
             Fail("the window cannot be resized");
+    } else if (name == "move") {
+        const int x = static_cast<int>(args.Number("x"));
+        const int y = static_cast<int>(args.Number("y"));
+        if (!SetWindowPos(RequireMainWindow(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+            Fail("the window cannot be moved");
     } else if (name == "count-windows") {
         const size_t wanted = static_cast<size_t>(args.Number("count"));
         const DWORD ms = static_cast<DWORD>(args.Number("milliseconds"));
