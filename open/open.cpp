@@ -3,12 +3,14 @@
 #include "base/appstate.h"
 #include "base/display_mode.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "core/current_image.h"
 #include "core/fileops.h"
 #include "core/filetype.h"
 #include "core/report.h"
 #include "core/formats.h"
 #include "core/frames.h"
+#include "core/thumbs.h"
 #include "core/title.h"
 #include "edit/animation.h"
 #include "edit/exif_orientation.h"
@@ -47,7 +49,21 @@ void TurnUprightByExif(const LoadRequest& request) {
     RetitleWithNewSize(request.listPosition);
 }
 
+// A thumbnail database opens its sheet for browsing; a thumbnail cache's sheet carries
+// the numbers of its thumbnails in the title.
+int FinishSheetPicture() {
+    if (CurrentImage.fileType == FT_TNS) {
+        RunMode = RUN_TNS_BROWSE;
+        return 0;
+    }
+    titleText = thumbsCacheTitle;
+    titleSizeText = FormatText("%dx%d", CurrentImage.dib.width, CurrentImage.dib.height);
+    ShowTitle();
+    return 1;
+}
+
 int FinishNewPicture(const LoadRequest& request) {
+    if (CurrentImage.fileType == FT_TNS || CurrentImage.fileType == FT_THUMBSDB) return FinishSheetPicture();
     TurnUprightByExif(request);
     return StartPlaybackOfNewPicture();
 }
