@@ -22,6 +22,7 @@
 #include "settings/filelist.h"
 #include "sheets/thumbnail_sheet.h"
 #include "test_support.h"
+#include "view/thumb_setup.h"
 
 namespace {
 
@@ -525,6 +526,68 @@ TEST_F(SheetBuild, NoEntriesAnswerInsteadOfOpening) {
     NativeHostReset();
     EXPECT_EQ(BuildThumbnailSheet(), -1);
     EXPECT_EQ(Box(), "Illegal Thumbnail or Sheet Sizes\nSheet = 300 * 200, Thumbnail = 9 * 20");
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ the setup dialog's model
+
+namespace {
+
+TEST(ThumbSetup, LettersGiveSheetAndThumbnailSizes) {
+    ResetEngineState();
+    SheetSurroundings around;
+    around.screenWidth = 1280;
+    around.screenHeight = 1024;
+    around.frameWidth = 4;
+    around.frameHeight = 4;
+    around.captionHeight = 20;
+    around.menuHeight = 19;
+    around.pageWidth = 4960;
+    around.pageHeight = 7016;
+    struct Case {
+        char sheet, thumb;
+        int across;
+        char storedSheet, storedThumb;
+        int W, H, w, h;
+    };
+    const Case cases[] = {
+        {'A', 'B', 6, 'A', 'B', 1264, 969, 100, 100},
+        {'B', 'A', 6, 'B', 'A', 2480, 3508, 90, 90},
+        {'D', 'D', 6, 'D', 'D', 480, 640, 160, 160},
+        {'H', 'E', 6, 'H', 'E', 768, 1024, 118, 118},
+        {'Z', 'Z', 6, 'Z', 'Z', 333, 222, 44, 55},
+        {'?', '?', 6, 'G', 'C', 1024, 768, 120, 120},
+        {'C', 'E', 0, 'C', 'E', 640, 480, 630, 630},  // none across counts as one
+    };
+    for (const Case& c : cases) {
+        ThumbSetupChoice choice;
+        choice.sheetLetter = c.sheet;
+        choice.thumbLetter = c.thumb;
+        choice.customSheetWidth = 333;
+        choice.customSheetHeight = 222;
+        choice.customThumbWidth = 44;
+        choice.customThumbHeight = 55;
+        choice.numAcross = c.across;
+        choice.showSizes = false;
+        sheetNextPosition = 40;
+        thumbFileCount = 50;
+        ApplyThumbSetup(choice, around);
+        EXPECT_EQ(ThumbnailSheetLetter, c.storedSheet) << c.sheet;
+        EXPECT_EQ(ThumbnailSizeLetter, c.storedThumb) << c.thumb;
+        EXPECT_EQ(ThumbnailSheet[0], c.W) << c.sheet;
+        EXPECT_EQ(ThumbnailSheet[1], c.H) << c.sheet;
+        EXPECT_EQ(ThumbnailSize[0], c.w) << c.thumb;
+        EXPECT_EQ(ThumbnailSize[1], c.h) << c.thumb;
+        EXPECT_FALSE(showDimensions);
+        EXPECT_EQ(sheetNextPosition, 0);
+        EXPECT_EQ(thumbFileCount, 0);
+    }
+    EXPECT_EQ(kSheetPresetLetters[SheetPresetIndex('q')], 'A');
+    EXPECT_EQ(kThumbPresetLetters[ThumbPresetIndex('q')], 'C');
+    EXPECT_EQ(SheetPresetIndex('Z'), 8);
+    ResetThumbState();
+    ResetEngineState();
 }
 
 }  // namespace
