@@ -23,7 +23,7 @@ bool IsPngLayout() {
     return FileCursor.start != nullptr && FileCursor.size >= 4 && std::memcmp(FileCursor.start + 1, "PNG", 3) == 0;
 }
 
-int ReadOlderLayout(uint16_t* height, uint16_t* width, uint16_t* depth) {
+int ReadOlderLayout(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
     size_t consumed = 0;
     if (ParseTnsText(FileCursor.start, static_cast<size_t>(FileCursor.size), &consumed) < 0) {
         ReportFileError("Can't read TNS database info from file ");
@@ -44,6 +44,9 @@ int ReadOlderLayout(uint16_t* height, uint16_t* width, uint16_t* depth) {
     *width = jpegPicture.width;
     *height = jpegPicture.height;
     *depth = 24;
+    facts.storedWidth = jpegPicture.width;
+    facts.storedHeight = jpegPicture.height;
+    facts.storedBitsPerPixel = 24;
     return 0;
 }
 
@@ -54,7 +57,7 @@ int ReadTnsHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     pngLayout = IsPngLayout();
     if (pngLayout) return ReadPngHeader(facts, height, width, depth);
     facts.formatNote = "LUM ThumbNail Database, JPEG picture";
-    return ReadOlderLayout(height, width, depth);
+    return ReadOlderLayout(facts, height, width, depth);
 }
 
 int ProbeTnsHeader(uint16_t* height, uint16_t* width, uint16_t* depth) {
