@@ -17,6 +17,7 @@
 #include "settings/config.h"
 #include "base/settings.h"
 #include "sheets/command_line.h"
+#include "shell/thumbnail_commands.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -189,6 +190,7 @@ int StartUp() {
     const int choice = LoadConfiguration(&openingPath);
     if (instanceLink.isFirst) instanceLink.SetAllowMultiple(AllowMultipleInstance != 0);
     MeasureScreen();
+    InstallShellSheetHooks(MainWindow);
     if (ReadCommandLineOptions(argumentText) != 0) return 1;
 
     ShowOpeningPicture(choice, openingPath);
