@@ -74,7 +74,13 @@ bool PlaceEntry(CDib& sheet, int index, int column, int row) {
     const CDib& picture = CurrentImage.dib;
     entry.sizeText = FormatText("%d * %d", picture.width, picture.height);
     const double scale = ThumbnailScale(picture.width, picture.height);
-    return PlaceThumbnail(scale, CurrentImage.dib, sheet, column, row, entry.loadResult) == 0;
+    try {
+        return PlaceThumbnail(scale, CurrentImage.dib, sheet, column, row, entry.loadResult) == 0;
+    } catch (const char* text) {
+        // The scaled copy could not be had: the build ends as for any failed placement.
+        ShowMessage(text, "Thumbnails", kMbOk | kMbIconWarning);
+        return false;
+    }
 }
 
 // The sheet as the current picture, laid out and titled.

@@ -1,0 +1,40 @@
+#!/bin/bash
+# Benchmark: one thumbnail sheet of 36 photos (the first 36 of the workload's w/batch,
+# 3000x2000 JPEG files) in the same command: our sheet build (load, scale to 100 x 100,
+# paste on a 1024 x 768 sheet of 9 x 4 cells, write PNG) against ImageMagick's montage of
+# the same layout, and against vipsthumbnail making the 36 thumbnails alone. Prints the
+# times and the peak memory (/usr/bin/time -f %M) of one run each, with the ratios ours /
+# reference (below 1 = ours is faster or smaller).
+# Usage: bench/bench-thumbnails.sh   (LUMORA_BUILD picks the build directory, default build/;
+# LUMORA_WORKLOAD a folder holding w/batch, made with ../shared/bench/make-workload.sh when
+# missing)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+bench_init
+sheet=$(bench_tool lumora_bench_sheet)
+workload=${LUMORA_WORKLOAD:-$work/workload}
+if [ ! -s "$workload/w/batch/p49.jpg" ]; then
+  bash "$root/../shared/bench/make-workload.sh" "$workload" >/dev/null
+fi
+folder="$work/sheet-36"
+rm -rf "$folder" "$work/sheet-vips"
+mkdir -p "$folder" "$work/sheet-vips"
+for i in $(seq -w 0 35); do cp "$workload/w/batch/p$i.jpg" "$folder/"; done
+files=("$folder"/p*.jpg)
+
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+
+ours=("$sheet" "$folder" "$work/sheet-ours.png")
+montage=(/usr/bin/montage "${files[@]}" -geometry 100x100+13+92 -tile 9x4 "$work/sheet-montage.png")
+vips=(/usr/bin/vipsthumbnail -s 100x100 -o "$work/sheet-vips/%s.jpg" "${files[@]}")
+bench_check "${ours[@]}"
+ta=$(bench_seconds "${ours[@]}")
+tb=$(bench_seconds "${montage[@]}")
+tc=$(bench_seconds "${vips[@]}")
+ka=$(peak "${ours[@]}")
+kb=$(peak "${montage[@]}")
+kc=$(peak "${vips[@]}")
+printf 'sheet of 36 3000x2000 photos: lumora %s s / %s KB; montage %s s / %s KB; vipsthumbnail %s s / %s KB\n' \
+  "$(bench_secs "$ta")" "$ka" "$(bench_secs "$tb")" "$kb" "$(bench_secs "$tc")" "$kc"
+printf 'ratios lumora / montage: time %s, memory %s; lumora / vipsthumbnail: time %s, memory %s (one run)\n' \
+  "$(bench_ratio "$ta" "$tb")" "$(bench_ratio "$ka" "$kb")" "$(bench_ratio "$ta" "$tc")" "$(bench_ratio "$ka" "$kc")"
