@@ -72,7 +72,8 @@ bool PlaceEntry(CDib& sheet, int index, int column, int row) {
     const int result = LoadImageFile(LoadRequest(entry.fileName, HISTORY_NONE));
     entry.loadResult = result < 0 ? THUMB_LOAD_ERROR : THUMB_LOADED;
     const CDib& picture = CurrentImage.dib;
-    entry.sizeText = FormatText("%d * %d", picture.width, picture.height);
+    // A file that failed to load has no size: the picture left behind is not its own.
+    entry.sizeText = result < 0 ? std::string() : FormatText("%d * %d", picture.width, picture.height);
     const double scale = ThumbnailScale(picture.width, picture.height);
     try {
         return PlaceThumbnail(scale, CurrentImage.dib, sheet, column, row, entry.loadResult) == 0;

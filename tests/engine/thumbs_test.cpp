@@ -477,6 +477,7 @@ TEST_F(SheetBuild, SheetsFollowEachOtherAndStartAFreshListAfterTheLast) {
     EXPECT_EQ(thumbFileCount, 24);
     EXPECT_EQ(titleText, "LUM ThumbNails (Sheet00 Thumbnails 1 to 20 of 24) (300x200x24)");
     EXPECT_EQ(thumbEntries[5].loadResult, THUMB_LOAD_ERROR);
+    EXPECT_EQ(thumbEntries[5].sizeText, "");
     EXPECT_EQ(thumbEntries[6].sizeText, "14 * 6");
     EXPECT_EQ(thumbEntries[6].label, "p06.bmp");
     EXPECT_EQ(CurrentImage.dib.width, 300);

@@ -23,11 +23,18 @@ use_config "DefaultViewFull=NORMAL" "ThumbnailSheet=G,1024,768" "ThumbnailSize=B
 start_lumora "$(winpath "$folder/a.bmp")"
 drive wait-window 10000 wait-title " a.bmp (120x80x24)" 10000 \
   command 134 expect-box Viewer contains "f.bmp" 20000 click-button Viewer 1 \
-  wait-title-prefix "$sheet_title" 20000 \
+  wait-title-prefix "$sheet_title" 20000 settle 2000 capture "$(winpath "$work/sheet.bmp")" \
   command 5 expect-item "Save As" 1136 equals "ThumbNail Files (*.TNS)" 10000 \
   set-edit "Save As" 1148 "$(winpath "$work/out/sheet")" click-button "Save As" 1 alive no-box Viewer \
   close 10000
 finish_lumora 0
+# Under the broken picture (the sixth cell) "Load Error" is written, wider than the name
+# "e.bmp" under the fifth; the label lines start a thumbnail's height below the top.
+text_width() {
+  convert "$work/sheet.bmp" -crop "113x60+$1+130" +repage -threshold 50% -trim -format %w info:
+}
+broken=$(text_width 565) named=$(text_width 452)
+((broken > named && named > 5)) || fail "no Load Error label: widths $broken and $named"
 [[ -f $tns ]] || fail "Save As wrote no sheet.tns: $(ls "$work/out")"
 check=$(pngcheck -t "$tns") || fail "pngcheck refuses the database: $check"
 [[ $check == *"TNS Data:"*"LUM Database"*"Files=12"*"End LUM Database"*"Comment"* ]] || fail "pngcheck -t: $check"
