@@ -112,6 +112,8 @@ int ReadThumbsDbPixels(CDib& picture, ImageFacts&) {
     for (int i = 0; i < thumbFileCount && i < kMaxThumbEntries; ++i) thumbEntries[i] = ThumbEntry();
     thumbFileCount = 0;
     sheetNumber = 0;
+    // A run of sheet builds does not go on over the cache's entries.
+    sheetNextPosition = 0;
     Scan scan{FileCursor.start, static_cast<size_t>(FileCursor.size), 0};
     while (BuildSheet(picture, scan)) {
         if (RunMode == RUN_QUICKVIEW || RunMode == RUN_BATCH) break;
