@@ -205,6 +205,21 @@ TEST_F(Thumbs, TheTextListsTheSheetsPathsAndReadsBack) {
     EXPECT_TRUE(thumbEntries[11].fileName.empty());
 }
 
+TEST_F(Thumbs, PathsOfThreeBytesACharacterFitTheText) {
+    // 259 characters of three UTF-8 bytes each: the longest path, three times its length.
+    std::string longest;
+    for (int i = 0; i < 259; ++i) longest += "\xE6\x97\xA5";
+    sheetRows = 6;
+    sheetColumns = 6;
+    thumbFileCount = 36;
+    for (int i = 0; i < 36; ++i) thumbEntries[i].fileName = longest;
+    const std::string text = BuildTnsText();
+    EXPECT_GT(text.size(), 36u * 777u);
+    thumbEntries[35].fileName.clear();
+    ASSERT_EQ(Parse(text), 0) << Box();
+    EXPECT_EQ(thumbEntries[35].fileName, longest);
+}
+
 TEST_F(Thumbs, AcceptedTextVariants) {
     // No sheet line: sheet 0 with every path; keys in any case; tabs between tokens.
     ASSERT_EQ(Parse(DatabaseText(3, 4, 5, "", 5)), 0) << Box();
