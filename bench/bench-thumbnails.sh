@@ -22,19 +22,31 @@ mkdir -p "$folder" "$work/sheet-vips"
 for i in $(seq -w 0 35); do cp "$workload/w/batch/p$i.jpg" "$folder/"; done
 files=("$folder"/p*.jpg)
 
-peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+# Peak memory in KB; a command that fails is marked with "(failed)".
+peak() {
+  local out
+  out=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null) && echo "${out##*$'\n'}" || echo "${out##*$'\n'} (failed)"
+}
 
 ours=("$sheet" "$folder" "$work/sheet-ours.png")
+# Debian's ImageMagick policy caps its pixel cache below 36 whole photos: the plain montage
+# fails part way, so it is also run decoding each JPEG at a reduced scale (as vips does).
 montage=(/usr/bin/montage "${files[@]}" -geometry 100x100+13+92 -tile 9x4 "$work/sheet-montage.png")
+scaled=(/usr/bin/montage -define jpeg:size=200x200 "${files[@]}" -geometry 100x100+13+92 -tile 9x4
+  "$work/sheet-montage-scaled.png")
 vips=(/usr/bin/vipsthumbnail -s 100x100 -o "$work/sheet-vips/%s.jpg" "${files[@]}")
 bench_check "${ours[@]}"
+report() {
+  local label=$1 t k
+  shift
+  t=$(bench_seconds "$@")
+  k=$(peak "$@")
+  printf '%s: %s s, peak %s KB; lumora / it: time %s, memory %s\n' "$label" "$(bench_secs "$t")" "$k" \
+    "$(bench_ratio "$ta" "$t")" "$(bench_ratio "$ka" "${k%% *}")"
+}
 ta=$(bench_seconds "${ours[@]}")
-tb=$(bench_seconds "${montage[@]}")
-tc=$(bench_seconds "${vips[@]}")
 ka=$(peak "${ours[@]}")
-kb=$(peak "${montage[@]}")
-kc=$(peak "${vips[@]}")
-printf 'sheet of 36 3000x2000 photos: lumora %s s / %s KB; montage %s s / %s KB; vipsthumbnail %s s / %s KB\n' \
-  "$(bench_secs "$ta")" "$ka" "$(bench_secs "$tb")" "$kb" "$(bench_secs "$tc")" "$kc"
-printf 'ratios lumora / montage: time %s, memory %s; lumora / vipsthumbnail: time %s, memory %s (one run)\n' \
-  "$(bench_ratio "$ta" "$tb")" "$(bench_ratio "$ka" "$kb")" "$(bench_ratio "$ta" "$tc")" "$(bench_ratio "$ka" "$kc")"
+printf 'sheet of 36 3000x2000 photos, one run each: lumora %s s, peak %s KB\n' "$(bench_secs "$ta")" "$ka"
+report "montage -geometry 100x100+13+92 -tile 9x4" "${montage[@]}"
+report "montage -define jpeg:size=200x200, same layout" "${scaled[@]}"
+report "vipsthumbnail -s 100x100" "${vips[@]}"
