@@ -12,6 +12,8 @@
 #include "codecs/tga.h"
 #include "libcodecs/jpeg.h"
 #include "libcodecs/png.h"
+#include "libcodecs/thumbsdb.h"
+#include "libcodecs/tns.h"
 #include "libcodecs/tiff.h"
 #include "libcodecs/webp.h"
 #include "movie/movie.h"
@@ -75,12 +77,12 @@ const FormatRow kFormats[] = {
     {FT_RAW, kRaw, {kNone, kNone}, kNone, nullptr, 0,
      ReadRawHeader, DecodeRaw, ProbeRawHeader, nullptr, ReleaseRawDecoder},
     {FT_THUMBSDB, kDb, {{"thumbs.db Files (*.DB)", "*.db"}, kNone}, kNone, nullptr, 0,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadThumbsDbHeader, ReadThumbsDbPixels, ProbeThumbsDbHeader, nullptr},
     {FT_CLG, kClg, {{"Collage Script Files (*.CLG)", "*.clg"}, kNone}, kNone, nullptr, 0,
      nullptr, nullptr, nullptr, nullptr},
     {FT_TNS, kTns, {{"ThumbNail Files (*.TNS)", "*.tns"}, kNone},
      {"ThumbNail Files (*.TNS)", "*.tns"}, "tns", 0,
-     nullptr, nullptr, nullptr, nullptr},
+     ReadTnsHeader, ReadTnsPixels, ProbeTnsHeader, WriteTns, ReleaseTnsReader},
     {FT_LIST, kList, {{"File List (*.LST)", "*.lst"}, kNone}, kNone, nullptr, 0,
      nullptr, nullptr, nullptr, nullptr},
     {FT_MPEG, kMpg, {kNone, kNone}, {"MPEG Files (*.MPG)", "*.mpg"}, "mpg", FORMAT_BUSY_WHILE_WRITING,

@@ -287,8 +287,8 @@ void DecodeRows(Decoder& d, CDib& picture) {
     }
 }
 
-// Phase 2 in a frame of its own: 0, or -1 after reporting. `description` null: the first
-// text is the comment.
+// Phase 2 in a frame of its own: 0, or -1 after reporting; 1 after reporting a missing
+// description (the rows are read). `description` null: the first text is the comment.
 int ReadPixels(CDib& picture, ImageFacts& facts, std::string* description) {
     Decoder& d = loader;
     if (d.png == nullptr) return -1;
@@ -318,8 +318,9 @@ int ReadPixels(CDib& picture, ImageFacts& facts, std::string* description) {
     }
     Release(d);
     if (!ok) {
+        // The picture itself is whole: the caller keeps it without its description.
         ReportFileError("Can't read TNS database info from file ");
-        return -1;
+        return 1;
     }
     return 0;
 }

@@ -24,8 +24,9 @@ int ReadPngHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
 // The reader is released either way.
 int ReadPngPixels(CDib& picture, ImageFacts& facts);
 // Phase 2 of a thumbnail database file: the first text chunk is the database's
-// description, handed back in `description` instead of becoming the comment; a file
-// without one fails with "Can't read TNS database info from file ".
+// description, handed back in `description` instead of becoming the comment. A file
+// without one reports "Can't read TNS database info from file " and gives 1: the picture
+// is read all the same.
 int ReadPngPixelsTns(CDib& picture, ImageFacts& facts, std::string& description);
 // Ends a read phase 1 began when phase 2 never ran; nothing when none is open.
 void ReleasePngReader();

@@ -12,6 +12,7 @@
 #include "core/report.h"
 #include "core/formats.h"
 #include "core/frames.h"
+#include "core/thumbs.h"
 #include "core/title.h"
 #include "edit/animation.h"
 #include "edit/exif_orientation.h"
@@ -70,7 +71,21 @@ void MarkCursorHotSpot() {
     dib.Touch();
 }
 
+// A thumbnail database opens its sheet for browsing; a thumbnail cache's sheet carries
+// the numbers of its thumbnails in the title.
+int FinishSheetPicture() {
+    if (CurrentImage.fileType == FT_TNS) {
+        RunMode = RUN_TNS_BROWSE;
+        return 0;
+    }
+    titleText = thumbsCacheTitle;
+    titleSizeText = FormatText("%dx%d", CurrentImage.dib.width, CurrentImage.dib.height);
+    ShowTitle();
+    return 1;
+}
+
 int FinishNewPicture(const LoadRequest& request) {
+    if (CurrentImage.fileType == FT_TNS || CurrentImage.fileType == FT_THUMBSDB) return FinishSheetPicture();
     TurnUprightByExif(request);
     const int result = StartPlaybackOfNewPicture();
     if (result >= 0) MarkCursorHotSpot();

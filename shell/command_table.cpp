@@ -23,6 +23,7 @@
 #include "shell/info_dialogs.h"
 #include "shell/insert_image.h"
 #include "shell/text_dialog.h"
+#include "shell/thumbnail_commands.h"
 #include "shell/metadata_dialogs.h"
 #include "shell/resize_dialog.h"
 #include "shell/red_eye.h"
@@ -254,8 +255,8 @@ constexpr CommandRow kCommands[] = {
     {IDM_CAPTURE, nullptr, kNotBuilt},
     {IDM_CANCEL, OnRedEyeCancel, 0},
     {IDM_REDEYE_EXIT, OnRedEyeExit, 0},
-    {IDM_BUILD_THUMBNAILS, nullptr, kNotBuilt},
-    {IDM_THUMBNAIL_SETUP, nullptr, kNotBuilt},
+    {IDM_BUILD_THUMBNAILS, OnBuildThumbnails, CMD_NOT_IN_SLIDE_SHOW},
+    {IDM_THUMBNAIL_SETUP, OnThumbnailSetup, CMD_NOT_IN_SLIDE_SHOW},
     // --- animation ---
     {IDM_GIF_SINGLE_STEP, OnSingleStep, 0},
     {IDM_GIF_RESUME, OnResume, 0},

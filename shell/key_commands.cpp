@@ -4,6 +4,7 @@
 #include "shell/command_table.h"
 #include "shell/commands.h"
 #include "shell/mouse.h"
+#include "shell/thumbnail_commands.h"
 
 #include <string>
 
@@ -89,7 +90,10 @@ void OnKeyDown(HWND window, WPARAM key) {
     switch (key) {
         case VK_TAB: SendCommand(window, IDM_SYSTEM_INFO); return;
         case VK_RETURN:
-        case VK_ESCAPE: OnExitKey(window); return;
+        case VK_ESCAPE:
+            // From a file opened on a sheet, back to the sheet.
+            if (!OnSheetReturnKey(window)) OnExitKey(window);
+            return;
         case VK_PRIOR:
             if (ScrollsVertically()) PostMessageW(window, WM_VSCROLL, SB_PAGEUP, 0);
             else SendCommand(window, IDM_LOAD_BACK_FIVE);

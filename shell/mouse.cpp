@@ -14,6 +14,7 @@
 #include "shell/metadata_dialogs.h"
 #include "shell/insert_image.h"
 #include "shell/text_dialog.h"
+#include "shell/thumbnail_commands.h"
 #include "base/ids.h"
 #include "shell/startup.h"
 #include "view/warp_dialogs.h"
@@ -271,7 +272,8 @@ void OnDoubleClick(HWND window) {
 void OnRightButtonDown(HWND window, int x, int y) {
     if (gesture.kind != GESTURE_NONE || CropQuestionOpen() || CropSelectionMoving()) return;
     if (OnZoomClick(window, x, y, false)) return;
-    // Sheet browsing (run mode 2) opens the thumbnail's file here once sheets exist.
+    // While a sheet is browsed the click opens the file of the thumbnail under it.
+    if (OnSheetRightClick(window, x, y)) return;
     if (RunMode != RUN_QUICKVIEW) OpenFileInformation(window);
 }
 

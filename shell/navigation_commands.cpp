@@ -23,6 +23,7 @@
 #include "shell/display.h"
 #include "shell/mainwnd.h"
 #include "shell/startup.h"
+#include "shell/thumbnail_commands.h"
 #include "shell/wintext.h"
 
 void EndSlideShow(HWND window) {
@@ -67,6 +68,8 @@ LRESULT OnNavigate(HWND window, int command) {
     // while the menu no longer marks the show as running.
     EndSlideShow(window);
     StopAnimation();
+    // While a sheet is browsed the steps go through the sheet's files.
+    if (OnSheetStep(window, command)) return 0;
     RunMode = RUN_STEPPING;
     int step = 0;
     switch (command) {

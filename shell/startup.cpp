@@ -20,6 +20,7 @@
 #include "sheets/command_line.h"
 #include "settings/filelist.h"
 #include "shell/batch_dialog.h"
+#include "shell/thumbnail_commands.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -196,6 +197,7 @@ int StartUp() {
     if (instanceLink.isFirst) instanceLink.SetAllowMultiple(AllowMultipleInstance != 0);
     MeasureScreen();
     ConnectBatchCommands(MainWindow);
+    InstallShellSheetHooks(MainWindow);
     std::string inputSpec;
     if (ParseBatchOptions(&inputSpec, argumentText) != 0) return 1;
 

@@ -100,7 +100,7 @@ TEST_F(Loader, ARejectedHeaderBlacksOutTheOldPicture) {
 
 TEST_F(Loader, ATypeWithoutAReaderChangesNothing) {
     ASSERT_EQ(Load(Put("a.bmp", MakeBmp24(2, 2, 0x55))), 0);
-    EXPECT_LT(Load(Put("thumbs.db", {0xD0, 0xCF})), 0);
+    EXPECT_LT(Load(Put("a.mpg", {0x00, 0x00, 0x01, 0xBA})), 0);
     EXPECT_NE(Box().find("not available yet"), std::string::npos) << Box();
     EXPECT_EQ(CurrentImage.dib.bits[0], 0x55);
 }

@@ -319,7 +319,7 @@ TEST_F(Png, ThumbnailDatabaseTextComesFirstBothWays) {
     ASSERT_EQ(ReadPngHeader(facts, &h, &w, &d), 0);
     read.Create(w, h, d);
     NativeHost.boxes.clear();
-    EXPECT_EQ(ReadPngPixelsTns(read, facts, description), -1);
+    EXPECT_EQ(ReadPngPixelsTns(read, facts, description), 1);
     EXPECT_NE(Boxes().find("Can't read TNS database info from file "), std::string::npos) << Boxes();
 }
 

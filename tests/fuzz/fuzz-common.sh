@@ -50,6 +50,8 @@ fuzz_raw_seeds() {
       find "$corpus" -type f \( -iname "*.jpg" -o -iname "*.jpeg" \) -size -1048576c
     elif [ -d "$corpus" ] && [ "$target" = tiff ]; then
       find "$corpus" -type f \( -iname "*.tif" -o -iname "*.tiff" \) -size -1048576c
+    elif [ -d "$corpus" ] && [ "$target" = thumbsdb ]; then
+      find "$corpus" -type f -iname "thumbs.db" -size -1048576c
     elif [ -d "$corpus" ]; then
       find "$corpus" -type f -iname "*.$target" -size -1048576c
     fi
