@@ -1,8 +1,11 @@
 #include "open/open.h"
 
+#include <algorithm>
+
 #include "base/appstate.h"
 #include "base/display_mode.h"
 #include "base/settings.h"
+#include "base/text.h"
 #include "core/current_image.h"
 #include "core/fileops.h"
 #include "core/filetype.h"
@@ -15,6 +18,7 @@
 #include "platform/host.h"
 #include "settings/filelist.h"
 #include "settings/history.h"
+#include "sheets/collage.h"
 
 namespace {
 
@@ -67,6 +71,11 @@ void FollowLoadInHistories(const LoadRequest& request, int result) {
 }  // namespace
 
 int LoadImageFile(const LoadRequest& request) {
+    // A collage script is not a picture: it rebuilds a collage sheet and opens it.
+    std::string path = request.path;
+    path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
+    FileType type;
+    if (FileTypeFromName(TrimEnd(path), &type) == 0 && type == FT_CLG) return RunCollageScript(TrimEnd(path));
     LoadSteps steps;
     // The frames of an earlier animation belong to the picture being replaced.
     steps.replacing = StopAnimation;
