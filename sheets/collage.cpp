@@ -323,14 +323,16 @@ void CompleteCollage() {
     ReleaseCollage();
     const CDib& dib = CurrentImage.dib;
     CurrentImage.modified = true;
-    CurrentImage.fullPath = "CollageSheet";
+    // The sheet has no file yet: Save asks for a name instead of writing beside nothing.
+    CurrentImage.fullPath.clear();
     CurrentImage.formatNote = "Collage Sheet\n";
     CurrentImage.comment.clear();
     CurrentImage.storedWidth = dib.width;
     CurrentImage.storedHeight = dib.height;
     CurrentImage.storedBitsPerPixel = 24;
     CurrentImage.failedLoad = false;
-    InputFile.SetPath("CollageSheet");
+    InputFile.fullPath = "CollageSheet";
+    InputFile.namePart = 0;
     InputFile.SetTitleText("LUM", "Collage Sheet", dib.width, dib.height, 24);
     displayWidth = dib.width;
     displayHeight = dib.height;

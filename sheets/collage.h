@@ -100,8 +100,8 @@ void ChangeSelectedItem(int degrees, double factor);
 // Marks the selected item removed, releases its pictures and redraws the sheet.
 void RemoveSelectedItem();
 // Redraws the sheet and makes it the current image, then releases the collage. The
-// picture is marked as made here: modified, named "CollageSheet", titled as a collage
-// sheet.
+// picture is marked as made here: modified, without a file (its name "CollageSheet"),
+// titled as a collage sheet.
 void CompleteCollage();
 
 // Collage scripts. Each returns 0, or -1 after reporting.

@@ -45,6 +45,8 @@ void ProposeOpenPath(const std::string& path);
 // The picture Save-As dialog: 0 with the path to write (the save type set), -1 when
 // cancelled or refused.
 int ChooseSaveName(HWND owner, std::string* path);
+// The collage-script Save-As dialog (caption "Collage Script"): the same answers.
+int ChooseScriptSaveName(HWND owner, std::string* path);
 
 // --- shell/navigation_commands.cpp: stepping through the folder, slide show, histories ---
 // Next, previous, fifth next, back five and the beginning of the folder's list.

@@ -111,6 +111,39 @@ int ChooseSaveName(HWND owner, std::string* path) {
     return ConfirmOverwrite(*path);
 }
 
+// The collage-script Save-As dialog: one entry, "Collage Script Files (*.CLG)", the
+// extension .clg added when none is given.
+int ChooseScriptSaveName(HWND owner, std::string* path) {
+    CurrentImage.saveType = FT_CLG;
+    WCHAR buffer[kSaveBufferUnits] = {};
+    // The script's row names it for the Open dialog; Save-As has no picture entry for it.
+    const FilterEntry& entry = FindFormat(FT_CLG)->open[0];
+    std::string filterText = std::string(entry.description) + '\0' + entry.patterns + '\0' + '\0';
+    const WString filter = Widen(filterText);
+    const WString folder = Widen(SaveDir);
+    OPENFILENAMEW dialog = {};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = buffer;
+    dialog.nMaxFile = kSaveBufferUnits;
+    dialog.lpstrDefExt = TEXT("clg");
+    dialog.lpstrTitle = TEXT("Collage Script");
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES;
+    if (!GetSaveFileNameW(&dialog)) {
+        ReportOpenDialogError(CommDlgExtendedError());
+        return -1;
+    }
+    if (std::char_traits<WCHAR>::length(buffer) >= MAX_PATH) {
+        ReportOpenDialogError(FNERR_BUFFERTOOSMALL);
+        return -1;
+    }
+    *path = Narrow(buffer);
+    return ConfirmOverwrite(*path);
+}
+
 namespace {
 
 // The question before a file goes to the recycle bin, when ConfirmDeleteFileFlag is on:

@@ -11,6 +11,8 @@ namespace {
 
 // The sheet is drawn this far in from the display area's top-left corner.
 constexpr int kMargin = 10;
+// Height kept below the sheet for the two rows of buttons.
+constexpr int kButtonRows = 65;
 
 bool SideFrom(const std::string& text, int* value) {
     long long v;
@@ -21,10 +23,9 @@ bool SideFrom(const std::string& text, int* value) {
 
 }  // namespace
 
-void CollageDisplayArea(int workWidth, int workHeight, int captionHeight, int frameHeight, int* areaWidth,
-                        int* areaHeight) {
-    *areaWidth = std::max(1, workWidth - 20);
-    *areaHeight = std::max(1, workHeight - captionHeight - 2 * frameHeight - 65);
+void CollageDisplayArea(int clientWidth, int clientHeight, int* areaWidth, int* areaHeight) {
+    *areaWidth = std::max(1, clientWidth - 2 * kMargin);
+    *areaHeight = std::max(1, clientHeight - kMargin - kButtonRows);
 }
 
 void LayOutCollageDisplay(int areaWidth, int areaHeight) {

@@ -10,9 +10,9 @@
 // sheet is stretched into the largest rectangle of its own aspect ratio inside it, centred
 // in the other direction. Sets the display fields of the collage sheet.
 void LayOutCollageDisplay(int areaWidth, int areaHeight);
-// The display area of a dialog over a work area of `workWidth` x `workHeight`.
-void CollageDisplayArea(int workWidth, int workHeight, int captionHeight, int frameHeight, int* areaWidth,
-                        int* areaHeight);
+// The display area of a dialog whose client area is `clientWidth` x `clientHeight`: 10
+// pixels free on each side and room for two rows of buttons below it.
+void CollageDisplayArea(int clientWidth, int clientHeight, int* areaWidth, int* areaHeight);
 
 // Mouse position in the dialog's client area to sheet pixels (y from the top), and back.
 void ScreenToSheet(int mouseX, int mouseY, int* sheetX, int* sheetY);

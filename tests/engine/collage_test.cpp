@@ -212,9 +212,9 @@ TEST_F(CollageTest, DisplayRectangleAndMappings) {
     EXPECT_EQ(sx, 40);
     EXPECT_EQ(sy, 70);
     int aw, ah;
-    CollageDisplayArea(1920, 1040, 23, 4, &aw, &ah);
+    CollageDisplayArea(1920, 1040, &aw, &ah);
     EXPECT_EQ(aw, 1900);
-    EXPECT_EQ(ah, 1040 - 23 - 8 - 65);
+    EXPECT_EQ(ah, 1040 - 75);
 }
 
 TEST_F(CollageTest, SettingsDialogFields) {
@@ -259,7 +259,8 @@ TEST_F(CollageTest, CompletedSheetBecomesTheCurrentImage) {
     EXPECT_EQ(CurrentImage.dib.width, 64);
     EXPECT_EQ(At(CurrentImage.dib, 6, 6), 0xFF0000u);
     EXPECT_TRUE(CurrentImage.modified);
-    EXPECT_EQ(CurrentImage.fullPath, "CollageSheet");
+    EXPECT_EQ(InputFile.NamePart(), "CollageSheet");
+    EXPECT_EQ(CurrentImage.fullPath, "");  // no file: Save asks for a name
     EXPECT_EQ(CurrentImage.formatNote, "Collage Sheet\n");
     ASSERT_FALSE(NativeHost.titles.empty());
     EXPECT_EQ(NativeHost.titles.back(), "LUM Collage Sheet (64x32x24)");
