@@ -422,9 +422,11 @@ TEST_F(CollageScriptTest, UnwritableTargetIsReportedAndTheOldScriptKept) {
 // Opening a script like a picture: its dialog opens in script mode over the drawn sheet;
 // cancelled, the undo history is rolled back and the picture counts as unchanged.
 int dialogSheetWidth = 0;
+uint32_t dialogSheetCorner = 0;
 bool dialogInScriptMode = false;
 int CancelDialog() {
     dialogSheetWidth = collageStyle.sheet.width;
+    dialogSheetCorner = At(collageStyle.sheet, 60, 40);
     dialogInScriptMode = collageScriptMode;
     PushUndo();
     CurrentImage.modified = true;
@@ -439,8 +441,13 @@ TEST_F(CollageScriptTest, OpeningAScriptOpensTheSheetDialog) {
     const std::string picture = Picture("photo.bmp", 40, 20, 0x77);
     const std::string script = Script("sheet.clg", "CollageScript\n64,48,00FF00,300,300,0,1,0\n" + picture +
                                                        ",2,4,22,14,1.000000,0,1.000000,1.000000\n");
+    // A background kept from an earlier collage does not show under a script's sheet.
+    MakeSolid(CurrentImage.dib, 64, 48, 0xABCDEF);
+    UseCurrentImageAsBackground();
     CollageSheetDialog = CancelDialog;
     ASSERT_EQ(LoadAfresh(script), 0);
+    EXPECT_FALSE(collageStyle.useBackground);
+    EXPECT_EQ(dialogSheetCorner, 0x00FF00u);
     EXPECT_EQ(dialogSheetWidth, 64);
     EXPECT_TRUE(dialogInScriptMode);
     EXPECT_FALSE(collageScriptMode);
