@@ -272,8 +272,11 @@ INT_PTR SheetCommand(HWND dialog, SheetDialog& state, int id) {
             break;
         case IDC_SHEET_SAVE_SCRIPT: {
             std::string path;
+            // The picture keeps its own save type: a script is no type it can be saved as.
+            const FileType pictureType = CurrentImage.saveType;
             // A failed write has been reported; the sheet stays open either way.
             if (ChooseScriptSaveName(dialog, &path) == 0) SaveCollageScript(path);
+            CurrentImage.saveType = pictureType;
             break;
         }
         case IDC_SHEET_COMPLETE:
