@@ -239,7 +239,8 @@ int CheckScriptPictures(const std::string& scriptPath) {
     return 0;
 }
 
-// Loads every item's picture: loaded and turned pictures are copies of it.
+// Loads every item's picture, which the item keeps as loaded (the sheet's drawing makes
+// its scaled and turned pictures). The current image is left holding the last one.
 int LoadScriptPictures() {
     const int animation = GIFAnimation;
     int result = 0;
@@ -249,10 +250,11 @@ int LoadScriptPictures() {
             result = -1;
             break;
         }
-        collageItems[i].loaded.Assign(CurrentImage.dib);
-        collageItems[i].rotated.Assign(CurrentImage.dib);
+        // Taken, not copied: the next load replaces the current image anyway.
+        collageItems[i].loaded.Swap(CurrentImage.dib);
     }
     GIFAnimation = animation;
+    if (result == 0 && collageItemCount > 0) CurrentImage.dib.Assign(collageItems[collageItemCount - 1].loaded);
     return result;
 }
 
