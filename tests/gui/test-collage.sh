@@ -4,7 +4,8 @@
 # turned and enlarged, the script saved, the sheet completed. The picture is the engine's
 # render of the saved script, the title names the collage sheet, and leaving asks the save
 # question. The saved script, opened from the command line, shows the same sheet again;
-# cancelled, the picture counts as unchanged.
+# cancelled, the picture counts as unchanged. A border can be added to a picture as it
+# comes in; a script cannot come in as a picture.
 source "$(dirname "$0")/lib.sh"
 
 use_config
@@ -97,7 +98,16 @@ drive box-pixel "$sheet" "$red_x" "$red_y" box-pixel "$sheet" $((right - 3)) $((
 mapfile -t colours <"$driver_output"
 [[ ${colours[0]} == FF0000 && ${colours[1]} == 336699 ]] ||
   fail "the reopened sheet shows ${colours[*]} where the red picture and the background are"
-# Cancel: nothing to save, so closing asks nothing.
-drive click-button "$sheet" 2 wait-window 10000 close 10000
+# Cancel: nothing to save, so the next collage asks nothing first. There "Add Border to
+# image" shows the border dialog for the loaded picture and is unticked again; a script
+# cannot be added as a picture (its box, captioned like the sheet's dialog but for case,
+# lies above it).
+drive click-button "$sheet" 2 wait-window 10000 command 5510 click-button "$style" 1 \
+  set-check "$sheet" 7021 1 press "$sheet" 7020 \
+  set-edit "$open_box" $name_field "$(winpath "$work/green.bmp")" click-button "$open_box" 1 \
+  click-button "Specify Border" 1 wait-title "Ready to position" 10000 expect-check "$sheet" 7021 0 5000 \
+  press "$sheet" 7020 set-edit "$open_box" $name_field "$(winpath "$script")" click-button "$open_box" 1 \
+  settle 1000 expect-box "Collage Sheet" equals "Loading a collage sheet script file is illegal here!" 10000 \
+  click-button "Collage Sheet" 1 click-button "$sheet" 2 close-saying-no 10000
 finish_lumora 0
 echo "ok: a collage is built, saved as a script, completed, and reopened from the script"
