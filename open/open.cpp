@@ -1,6 +1,7 @@
 #include "open/open.h"
 
 #include <cstring>
+#include <algorithm>
 
 #include "base/appstate.h"
 #include "base/display_mode.h"
@@ -20,6 +21,7 @@
 #include "settings/filelist.h"
 #include "settings/history.h"
 #include "sheets/batch.h"
+#include "sheets/collage.h"
 
 namespace {
 
@@ -107,11 +109,13 @@ void FollowLoadInHistories(const LoadRequest& request, int result) {
 }  // namespace
 
 int LoadImageFile(const LoadRequest& request) {
-    // A list file is no picture: it becomes the file list (and may start a batch run).
+    // A list file is no picture: it becomes the file list (and may start a batch run); a
+    // collage script rebuilds a collage sheet and opens it.
     std::string path = TrimEnd(request.path, " \r\n");
     if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
     FileType type;
     if (FileTypeFromName(path, &type) == 0 && type == FT_LIST) return ReadListFile(path);
+    if (FileTypeFromName(path, &type) == 0 && type == FT_CLG) return RunCollageScript(path);
     LoadSteps steps;
     // The frames of an earlier animation belong to the picture being replaced.
     steps.replacing = StopAnimation;

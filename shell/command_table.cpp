@@ -18,6 +18,7 @@
 #include "shell/animation_dialogs.h"
 #include "shell/background_dialogs.h"
 #include "shell/batch_dialog.h"
+#include "shell/collage_dialogs.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/info_dialogs.h"
@@ -233,7 +234,7 @@ constexpr CommandRow kCommands[] = {
     // Writes the frames and gives the picture back as it was: it may run while the
     // animation plays.
     {IDM_DECOMPOSE, OnDecomposeCommand, 0},
-    {IDM_COLLAGE, nullptr, kNotBuilt},
+    {IDM_COLLAGE, OnCollage, 0},
     {IDM_ROTATE_BACKGROUND, OnBackgroundColourCommand, 0},
     {IDM_PNG_BACKGROUND, OnPngBackgroundCommand, 0},
     {IDM_WEBP_BACKGROUND, OnWebpBackgroundCommand, 0},

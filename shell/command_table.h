@@ -51,6 +51,8 @@ int ChooseIconSaveName(HWND owner, std::string* path);
 // True, after saying so, when the picture is the black stand-in of a failed load: nothing
 // may write it.
 bool RefuseStandIn();
+// The collage-script Save-As dialog (caption "Collage Script"): the same answers.
+int ChooseScriptSaveName(HWND owner, std::string* path);
 
 // --- shell/navigation_commands.cpp: stepping through the folder, slide show, histories ---
 // Next, previous, fifth next, back five and the beginning of the folder's list.

@@ -85,7 +85,7 @@ namespace {
 // in 259: a longer choice is refused as the dialog refuses a name too long for its buffer.
 // True with the chosen name and entry; false when cancelled or refused (reported).
 bool RunSaveDialog(HWND owner, const WString& filter, DWORD* index, LPCWSTR defaultExtension,
-                   const std::string& proposed, std::string* chosen) {
+                   const std::string& proposed, std::string* chosen, LPCWSTR caption = nullptr) {
     WCHAR buffer[kSaveBufferUnits] = {};
     const WString proposedWide = Widen(proposed);
     if (proposedWide.size() < kSaveBufferUnits) std::copy(proposedWide.begin(), proposedWide.end(), buffer);
@@ -98,6 +98,7 @@ bool RunSaveDialog(HWND owner, const WString& filter, DWORD* index, LPCWSTR defa
     dialog.lpstrFile = buffer;
     dialog.nMaxFile = kSaveBufferUnits;
     dialog.lpstrDefExt = defaultExtension;
+    dialog.lpstrTitle = caption;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_LONGNAMES;
     if (!GetSaveFileNameW(&dialog)) {
@@ -152,6 +153,19 @@ bool RefuseStandIn() {
     if (!CurrentImage.failedLoad) return false;
     ShowMessage("There is no loaded picture to save.", "Viewer", kMbOk | kMbIconWarning);
     return true;
+}
+
+// The collage-script Save-As dialog: one entry, "Collage Script Files (*.CLG)", the
+// extension .clg added when none is given.
+int ChooseScriptSaveName(HWND owner, std::string* path) {
+    CurrentImage.saveType = FT_CLG;
+    // The script's row names it for the Open dialog; Save-As has no picture entry for it.
+    const FilterEntry& entry = FindFormat(FT_CLG)->open[0];
+    const std::string filterText = std::string(entry.description) + '\0' + entry.patterns + '\0' + '\0';
+    DWORD index = 1;
+    if (!RunSaveDialog(owner, Widen(filterText), &index, TEXT("clg"), std::string(), path, TEXT("Collage Script")))
+        return -1;
+    return ConfirmOverwrite(*path);
 }
 
 namespace {

@@ -58,7 +58,7 @@ void ReportOpenDialogError(DWORD code) {
     }
 }
 
-int ChooseFileToOpen(HWND owner, WCHAR* pathBuffer) {
+int ChooseFileToOpen(HWND owner, WCHAR* pathBuffer, const WCHAR* title) {
     const WString initialFolder = Widen(lastReadFolder);
     OPENFILENAMEW dialog = {};
     dialog.lStructSize = sizeof dialog;
@@ -68,6 +68,7 @@ int ChooseFileToOpen(HWND owner, WCHAR* pathBuffer) {
     dialog.lpstrFile = pathBuffer;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrDefExt = TEXT("*");
+    dialog.lpstrTitle = title;
     dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
     dialog.Flags = 0;
     if (!GetOpenFileNameW(&dialog)) {

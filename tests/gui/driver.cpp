@@ -56,6 +56,9 @@
 //   dialog-mouse CAPTION EVENT X Y  send that box a mouse message at its client point X, Y:
 //                                   EVENT left-down|left-drag|left-up|right-down|right-drag|
 //                                   right-up (a drag is a move with the button held)
+//   clip-cursor CAPTION             print the rectangle the mouse is confined to
+//                                   (GetClipCursor) in that box's client coordinates:
+//                                   "LEFT TOP RIGHT BOTTOM"
 //   item-text CAPTION ID            print the text of control ID of that box
 //   expect-item CAPTION ID HOW TEXT MS
 //                                   wait until the text of control ID of that box equals|
@@ -1143,6 +1146,16 @@ void RunStep(const std::string& name, Arguments& args) {
         if (bar != "h" && bar != "v") throw Arguments::UsageError{"the bar is h or v, not " + bar};
         if (!PostMessageW(RequireMainWindow(), bar == "h" ? WM_HSCROLL : WM_VSCROLL, request, 0))
             Fail("the scroll request cannot be posted");
+    } else if (name == "clip-cursor") {
+        const WString caption = args.Text("caption");
+        HWND box = WaitForBox(caption, kDefaultWaitMs);
+        RECT clip;
+        if (!GetClipCursor(&clip)) Fail("the mouse's confinement cannot be read");
+        POINT corners[2] = {{clip.left, clip.top}, {clip.right, clip.bottom}};
+        ScreenToClient(box, &corners[0]);
+        ScreenToClient(box, &corners[1]);
+        Print(std::to_string(corners[0].x) + " " + std::to_string(corners[0].y) + " " + std::to_string(corners[1].x) +
+              " " + std::to_string(corners[1].y) + "\n");
     } else if (name == "item-text") {
         const WString caption = args.Text("caption");
         const int id = static_cast<int>(args.Number("control id"));
