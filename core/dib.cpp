@@ -456,6 +456,13 @@ void CDib::DrawCircle(int cx, int cy, int radius, const uint8_t* bgr) {
 
 void CDib::FlipRows() {
     if (Empty()) return;
-    for (int i = 0, j = height - 1; i < j; ++i, --j) std::swap_ranges(Row(i), Row(i) + rowBytes, Row(j));
+    // Each pair of rows changes places through a copy of one: three block copies, which
+    // run at memory speed where a byte-wise exchange does not.
+    std::vector<uint8_t> spare(rowBytes);
+    for (int i = 0, j = height - 1; i < j; ++i, --j) {
+        std::memcpy(spare.data(), Row(i), rowBytes);
+        std::memcpy(Row(i), Row(j), rowBytes);
+        std::memcpy(Row(j), spare.data(), rowBytes);
+    }
     Touch();
 }
