@@ -67,7 +67,7 @@ CDib& CDib::operator=(const CDib& other) {
 CDib::~CDib() { Free(); }
 
 void CDib::Free() {
-    std::free(info);
+    ReleaseBlock(info, blockSize);
     info = nullptr;
     bits = nullptr;
     imageSize = 0;
