@@ -58,29 +58,39 @@ inline void ColumnIntoRow(uint8_t* d, const uint8_t* s, std::ptrdiff_t step, int
 void TransposeInto(const CDib& src, CDib& out, bool mirrorRows, bool mirrorColumns, OpProgress progress) {
     const int W = src.width, H = src.height;  // out is H x W
     const auto stride = static_cast<std::ptrdiff_t>(src.rowBytes);
+    // Where the tile of source rows j0 .. j0 + n - 1 begins in source column i, and in
+    // destination row i. With mirrored columns the rows are read downwards, so that the
+    // destination pixels are still written left to right.
+    auto from = [&](int i, int j0, int n) {
+        return src.Row(mirrorColumns ? j0 + n - 1 : j0) + static_cast<size_t>(i) * 3;
+    };
+    auto to = [&](int i, int j0, int n) {
+        return out.Row(mirrorRows ? W - 1 - i : i) + static_cast<size_t>(mirrorColumns ? H - j0 - n : j0) * 3;
+    };
     TenthsProgress report(progress, kRotatingLabel);
     for (int i0 = 0; i0 < W; i0 += kTile) {
         report.Step(W, i0);
         const int iEnd = std::min(W, i0 + kTile);
         for (int j0 = 0; j0 < H; j0 += kTile) {
             const int n = std::min(kTile, H - j0);
-            // The source rows of the next tile down are asked for now: a column walk
-            // defeats the processor's own read-ahead, and waiting on each row is most of
-            // the time otherwise.
-            for (int j = j0 + kTile; j < std::min(H, j0 + 2 * kTile); ++j) {
-                const uint8_t* next = src.Row(j) + static_cast<size_t>(i0) * 3;
-                __builtin_prefetch(next);
-                __builtin_prefetch(next + 64);
+            // The next tile's source and destination lines are asked for now: a walk down
+            // a column defeats the processor's own read-ahead, and waiting on each line
+            // is most of the time otherwise.
+            if (j0 + kTile < H) {
+                const int next = std::min(kTile, H - j0 - kTile);
+                for (int k = 0; k < next; ++k) {
+                    const uint8_t* line = src.Row(j0 + kTile + k) + static_cast<size_t>(i0) * 3;
+                    __builtin_prefetch(line);
+                    __builtin_prefetch(line + 64);
+                }
+                for (int i = i0; i < iEnd; ++i) {
+                    uint8_t* line = to(i, j0 + kTile, next);
+                    __builtin_prefetch(line, 1);
+                    __builtin_prefetch(line + 64, 1);
+                }
             }
-            for (int i = i0; i < iEnd; ++i) {
-                // Source column i, rows j0 .. j0 + n - 1, into destination row i; with
-                // mirrored columns the rows are read downwards so that the destination
-                // pixels are still written left to right.
-                const uint8_t* s = src.Row(mirrorColumns ? j0 + n - 1 : j0) + static_cast<size_t>(i) * 3;
-                uint8_t* d = out.Row(mirrorRows ? W - 1 - i : i) +
-                             static_cast<size_t>(mirrorColumns ? H - j0 - n : j0) * 3;
-                ColumnIntoRow(d, s, mirrorColumns ? -stride : stride, n, i + 1 < W);
-            }
+            for (int i = i0; i < iEnd; ++i)
+                ColumnIntoRow(to(i, j0, n), from(i, j0, n), mirrorColumns ? -stride : stride, n, i + 1 < W);
         }
     }
 }
