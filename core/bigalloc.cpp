@@ -1,5 +1,6 @@
 #include "core/bigalloc.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +21,7 @@ size_t Capacity(size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHu
 std::mutex spareLock;
 void* spare = nullptr;
 size_t spareCapacity = 0;
+std::atomic<unsigned long long> freshBlocks{0};
 
 // Takes the spare when it has exactly the capacity `bytes` needs; otherwise frees it.
 void* TakeSpare(size_t bytes) {
@@ -43,6 +45,7 @@ void* AllocateBlock(size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);  // a hint: failure changes nothing
 #endif
+    if (p != nullptr) ++freshBlocks;
     return p;
 }
 
@@ -63,3 +66,5 @@ void ReleaseBlock(void* block, size_t bytes) {
 }
 
 void ReleaseSpareBlock() { std::free(TakeSpare(0)); }
+
+unsigned long long FreshLargeBlocks() { return freshBlocks.load(); }

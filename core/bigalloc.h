@@ -19,3 +19,5 @@ void* AllocateBlock(size_t bytes);
 void ReleaseBlock(void* block, size_t bytes);
 // Frees the spare block, if any.
 void ReleaseSpareBlock();
+// How many large blocks this process has had from the system so far (not from the spare).
+unsigned long long FreshLargeBlocks();
