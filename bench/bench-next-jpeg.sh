@@ -26,7 +26,7 @@ printf 'DefaultViewFull=FULL\r\n' >"$config/LUM.INI"
 
 timeout -k 5 600 wine "$program" "$(winpath "$folder/p00.jpg")" </dev/null >/dev/null 2>&1 &
 pid=$!
-drive wait-window 60000 wait-title-contains "(1 of 20)" 60000 >/dev/null
+drive wait-window 60000 wait-title-contains "p00.jpg (3000x2000x24)" 60000 >/dev/null
 ours=(); ref=()
 for ((r = 0; r < rounds; r++)); do
   for k in $(seq 2 20); do
