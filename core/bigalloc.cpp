@@ -39,7 +39,6 @@ void* TakeSpare(size_t bytes) {
 void* AllocateBlock(size_t bytes) {
     if (bytes < kLarge) return std::malloc(bytes);
     if (bytes > SIZE_MAX - kHugePage) return nullptr;
-    if (void* reused = TakeSpare(bytes)) return reused;
     const size_t rounded = Capacity(bytes);
     void* p = std::aligned_alloc(kHugePage, rounded);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
@@ -47,6 +46,13 @@ void* AllocateBlock(size_t bytes) {
 #endif
     if (p != nullptr) ++freshBlocks;
     return p;
+}
+
+void* AllocatePictureBlock(size_t bytes) {
+    if (bytes >= kLarge && bytes <= SIZE_MAX - kHugePage) {
+        if (void* reused = TakeSpare(bytes)) return reused;
+    }
+    return AllocateBlock(bytes);
 }
 
 void ReleaseBlock(void* block, size_t bytes) {

@@ -108,7 +108,7 @@ void CDib::Assign(const CDib& other) {
     // next frame): no fresh memory for the system to clear.
     if (info == nullptr || blockSize != other.blockSize) {
         Free();
-        auto* block = static_cast<uint8_t*>(AllocateBlock(other.blockSize));
+        auto* block = static_cast<uint8_t*>(AllocatePictureBlock(other.blockSize));
         if (block == nullptr) throw kDibAllocFailure;
         info = block;
     }
@@ -144,7 +144,7 @@ uint8_t* CDib::Create(int w, int h, int depth) {
     // turned a quarter): a large block costs a fresh mapping each time.
     if (info == nullptr || total != blockSize) {
         Free();
-        auto* block = static_cast<uint8_t*>(AllocateBlock(static_cast<size_t>(total)));
+        auto* block = static_cast<uint8_t*>(AllocatePictureBlock(static_cast<size_t>(total)));
         if (block == nullptr) throw kDibAllocFailure;
         info = block;
     }

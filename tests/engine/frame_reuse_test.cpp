@@ -35,22 +35,30 @@ TEST(SpareBlock, ComesBackForItsOwnCapacityOnly) {
         {"a smaller size", big - (size_t{4} << 20), false},
     };
     for (const Case& c : cases) {
-        void* first = AllocateBlock(big);
+        void* first = AllocatePictureBlock(big);
         ASSERT_NE(first, nullptr);
         ReleaseBlock(first, big);
         const unsigned long long fresh = FreshLargeBlocks();
-        void* next = AllocateBlock(c.next);
+        void* next = AllocatePictureBlock(c.next);
         ASSERT_NE(next, nullptr);
         if (c.sameBlock) {
             EXPECT_EQ(next, first) << c.what;
         }
         EXPECT_EQ(FreshLargeBlocks() - fresh, c.sameBlock ? 0u : 1u) << c.what;
         // A request the spare does not fit has freed it: a second one is fresh too.
-        void* again = AllocateBlock(big);
+        void* again = AllocatePictureBlock(big);
         EXPECT_EQ(FreshLargeBlocks() - fresh, c.sameBlock ? 1u : 2u) << c.what;
         std::free(again);
         std::free(next);
     }
+    // A file's block is no picture: the spare waits for the next picture.
+    void* picture = AllocatePictureBlock(big);
+    ReleaseBlock(picture, big);
+    void* file = AllocateBlock(size_t{5} << 20);
+    void* next = AllocatePictureBlock(big);
+    EXPECT_EQ(next, picture);
+    std::free(next);
+    std::free(file);
 }
 
 TEST(SpareBlock, PicturesOfOneSizeShareTheirMemory) {
