@@ -2,7 +2,7 @@
 # Benchmark: "Load Next File" through a folder of 20 camera-sized photos (3000x2000, the
 # w/batch/p00..p19.jpg of ../shared/bench/make-workload.sh) in the program under Wine in
 # BestFit (DefaultViewFull=FULL), each step timed inside the driver from the key to the
-# title "(k of 20)", which is set once the picture is decoded and drawn; against `djpeg`
+# title "(k of 20)" with the zoom percentage, which follows the paint; against `djpeg`
 # of the same files in the same run, one after the other with the steps. Prints the
 # medians over the folder and the ratio ours / djpeg (the aim: at most 1).
 # Usage: bench/bench-next-jpeg.sh WORKLOAD_DIR [rounds]   (builds the program and the
@@ -30,7 +30,8 @@ drive wait-window 60000 wait-title-contains "p00.jpg (3000x2000x24)" 60000 >/dev
 ours=(); ref=()
 for ((r = 0; r < rounds; r++)); do
   for k in $(seq 2 20); do
-    ours+=("$(drive stopwatch key L wait-title-contains "($k of 20)" 60000 stopwatch | head -n 1)")
+    # The title gains the zoom percentage only once the picture has been drawn.
+    ours+=("$(drive stopwatch key L wait-title-contains "($k of 20)" 60000 wait-title-suffix "%)" 60000 stopwatch | head -n 1)")
     ref+=("$(bench_seconds djpeg -ppm -outfile /dev/null "$folder/$(printf 'p%02d.jpg' $((k - 1)))")")
   done
   # Back to the first file (the command Ctrl+Home sends) for the next round.
