@@ -13,7 +13,12 @@
 //   lumora_bench_ops border PERCENT in.bmp out.ppm      (the plain border, grey 100)
 //   lumora_bench_ops pad A B in.bmp out.ppm             (padding to A : B on white)
 //   lumora_bench_ops mosaic CELL in.bmp out.ppm
+//   lumora_bench_ops edits in.bmp [ROUNDS]   (the reordering and per-pixel edits and a
+//                                             memcpy of the same frame, alternately;
+//                                             prints each median and its ratio to the copy)
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +30,9 @@
 #include "open/open.h"
 #include "platform/native/host_native.h"
 #include "libcodecs/jpeg_transform.h"
+#include "core/bigalloc.h"
 #include "ops/border.h"
+#include "ops/colour.h"
 #include "ops/crop.h"
 #include "ops/distort.h"
 #include "edit/filters.h"
@@ -63,7 +70,8 @@ int Usage() {
                  "       lumora_bench_ops lossless-rotate90 in.jpg out.jpg\n"
                  "       lumora_bench_ops border PERCENT in.bmp out.ppm\n"
                  "       lumora_bench_ops pad A B in.bmp out.ppm\n"
-                 "       lumora_bench_ops mosaic CELL in.bmp out.ppm\n");
+                 "       lumora_bench_ops mosaic CELL in.bmp out.ppm\n"
+                 "       lumora_bench_ops edits in.bmp [ROUNDS]\n");
     return 2;
 }
 
@@ -135,6 +143,76 @@ int RunRetouchOp(const std::string& op, int argc, char** argv) {
     return -1;
 }
 
+// The edits that only reorder or recolour pixels, timed against one memcpy of the frame.
+struct FrameEdit {
+    const char* name;
+    void (*run)(CDib& dib);
+};
+const FrameEdit kFrameEdits[] = {
+    {"flip horizontal", [](CDib& d) { FlipHorizontal(d); }},
+    {"flip vertical", [](CDib& d) { FlipVertical(d); }},
+    {"rotate 90", [](CDib& d) { Rotate90Dib(d, nullptr); }},
+    {"rotate 180", [](CDib& d) { Rotate180Dib(d); }},
+    {"rotate 270", [](CDib& d) { Rotate270Dib(d, nullptr); }},
+    {"transpose", [](CDib& d) { TransposeDib(d, nullptr); }},
+    {"negative", [](CDib& d) { NegativeImage(d); }},
+    {"greyscale", [](CDib& d) { GreyscaleImage(d); }},
+    {"swap red and blue", [](CDib& d) { SwapChannels(d, SWAP_RED_BLUE); }},
+    {"swap red and green", [](CDib& d) { SwapChannels(d, SWAP_RED_GREEN); }},
+    {"swap green and blue", [](CDib& d) { SwapChannels(d, SWAP_GREEN_BLUE); }},
+    {"rotate colours", [](CDib& d) { SwapChannels(d, ROTATE_COLOURS); }},
+};
+
+// Processor seconds of this process (less disturbed by other work than the wall clock)
+// and wall seconds, of one call.
+template <typename F>
+std::pair<double, double> Timed(F f) {
+    timespec c0, c1;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
+    const auto w0 = std::chrono::steady_clock::now();
+    f();
+    const auto w1 = std::chrono::steady_clock::now();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+    return {(c1.tv_sec - c0.tv_sec) + (c1.tv_nsec - c0.tv_nsec) * 1e-9, std::chrono::duration<double>(w1 - w0).count()};
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Each round copies the frame once (into memory touched before) and runs every edit once.
+int TimeFrameEdits(const char* in, int rounds) {
+    if (LoadImageFile(std::string(in)) < 0) return 1;
+    CDib& dib = CurrentImage.dib;
+    auto* copy = static_cast<uint8_t*>(AllocateBlock(dib.imageSize));
+    if (copy == nullptr) return 1;
+    std::memset(copy, 1, dib.imageSize);
+    constexpr size_t kEdits = sizeof kFrameEdits / sizeof kFrameEdits[0];
+    std::vector<double> copyCpu, copyWall, cpu[kEdits], wall[kEdits];
+    for (int r = 0; r < rounds; ++r) {
+        const auto c = Timed([&] { std::memcpy(copy, dib.bits, dib.imageSize); });
+        copyCpu.push_back(c.first);
+        copyWall.push_back(c.second);
+        for (size_t k = 0; k < kEdits; ++k) {
+            const auto t = Timed([&] { kFrameEdits[k].run(dib); });
+            cpu[k].push_back(t.first);
+            wall[k].push_back(t.second);
+        }
+    }
+    std::free(copy);
+    const double mc = Median(copyCpu), mw = Median(copyWall);
+    std::printf("%dx%d frame (%u bytes), median of %d; ratio = edit / memcpy\n", dib.width, dib.height, dib.imageSize,
+                rounds);
+    std::printf("  %-22s %10s %8s %10s %8s\n", "", "cpu ms", "ratio", "wall ms", "ratio");
+    std::printf("  %-22s %10.2f %8s %10.2f %8s\n", "memcpy", mc * 1e3, "1.00", mw * 1e3, "1.00");
+    for (size_t k = 0; k < kEdits; ++k) {
+        const double ec = Median(cpu[k]), ew = Median(wall[k]);
+        std::printf("  %-22s %10.2f %8.2f %10.2f %8.2f\n", kFrameEdits[k].name, ec * 1e3, ec / mc, ew * 1e3, ew / mw);
+    }
+    return copyCpu.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +220,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const std::string op = argv[1];
     if (op == "lossless-rotate90") return argc == 4 ? LosslessRotate(argv[2], argv[3]) : Usage();
+    if (op == "edits" && (argc == 3 || argc == 4)) return TimeFrameEdits(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 9);
     if (const int retouched = RunRetouchOp(op, argc, argv); retouched >= 0) return retouched;
     const bool crop = op == "crop";
     if (crop && argc != 8) return Usage();

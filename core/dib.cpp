@@ -67,7 +67,7 @@ CDib& CDib::operator=(const CDib& other) {
 CDib::~CDib() { Free(); }
 
 void CDib::Free() {
-    std::free(info);
+    ReleaseBlock(info, blockSize);
     info = nullptr;
     bits = nullptr;
     imageSize = 0;
@@ -99,15 +99,20 @@ void CDib::Swap(CDib& other) {
 
 void CDib::Assign(const CDib& other) {
     if (this == &other) return;
-    Free();
     if (other.info == nullptr) {
+        Free();
         alphaMode = other.alphaMode;
         return;
     }
-    auto* block = static_cast<uint8_t*>(AllocateBlock(other.blockSize));
-    if (block == nullptr) throw kDibAllocFailure;
-    std::memcpy(block, other.info, other.blockSize);
-    info = block;
+    // A block of the same size is overwritten in place (an undo, a redo, an animation's
+    // next frame): no fresh memory for the system to clear.
+    if (info == nullptr || blockSize != other.blockSize) {
+        Free();
+        auto* block = static_cast<uint8_t*>(AllocatePictureBlock(other.blockSize));
+        if (block == nullptr) throw kDibAllocFailure;
+        info = block;
+    }
+    std::memcpy(info, other.info, other.blockSize);
     imageSize = other.imageSize;
     width = other.width;
     height = other.height;
@@ -122,18 +127,24 @@ void CDib::Assign(const CDib& other) {
 
 uint8_t* CDib::Create(int w, int h, int depth) {
     int d = RoundDibDepth(depth);
-    // The same layout keeps its block: a large block costs a fresh mapping each time.
-    const bool reuse = info != nullptr && w == width && h == height && d == bitsPerPixel;
-    if (!reuse) Free();
-    if (w < 1 || h < 1 || w > kMaxDibSide || h > kMaxDibSide) throw kDibAllocFailure;
+    if (w < 1 || h < 1 || w > kMaxDibSide || h > kMaxDibSide) {
+        Free();
+        throw kDibAllocFailure;
+    }
     uint64_t row = DibRowBytes(static_cast<uint64_t>(w), static_cast<uint64_t>(d));
     uint64_t pixelBytes = row * static_cast<uint64_t>(h);
     uint32_t entries = d <= 8 ? (1u << d) : 0;
     uint64_t total = sizeof(DibHeader) + 4ull * entries + pixelBytes;
     // The block is a DIB: GDI cannot take pixel data of 4 GiB or more.
-    if (pixelBytes > 0xFFFFFFFFull || total > 0xFFFFFFFFull) throw kDibAllocFailure;
-    if (!reuse) {
-        auto* block = static_cast<uint8_t*>(AllocateBlock(static_cast<size_t>(total)));
+    if (pixelBytes > 0xFFFFFFFFull || total > 0xFFFFFFFFull) {
+        Free();
+        throw kDibAllocFailure;
+    }
+    // A block of the same size is kept (the next photo of a folder, the same picture
+    // turned a quarter): a large block costs a fresh mapping each time.
+    if (info == nullptr || total != blockSize) {
+        Free();
+        auto* block = static_cast<uint8_t*>(AllocatePictureBlock(static_cast<size_t>(total)));
         if (block == nullptr) throw kDibAllocFailure;
         info = block;
     }
@@ -456,6 +467,13 @@ void CDib::DrawCircle(int cx, int cy, int radius, const uint8_t* bgr) {
 
 void CDib::FlipRows() {
     if (Empty()) return;
-    for (int i = 0, j = height - 1; i < j; ++i, --j) std::swap_ranges(Row(i), Row(i) + rowBytes, Row(j));
+    // Each pair of rows changes places through a copy of one: three block copies, which
+    // run at memory speed where a byte-wise exchange does not.
+    std::vector<uint8_t> spare(rowBytes);
+    for (int i = 0, j = height - 1; i < j; ++i, --j) {
+        std::memcpy(spare.data(), Row(i), rowBytes);
+        std::memcpy(Row(i), Row(j), rowBytes);
+        std::memcpy(Row(j), spare.data(), rowBytes);
+    }
     Touch();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "base/numeric.h"
@@ -30,30 +31,75 @@ constexpr double kHalfPi = 1.570796326794895;
 }  // namespace
 
 int NegativeImage(CDib& image) {
-    return EachPixel(image, [](uint8_t* p) {
-        p[0] = static_cast<uint8_t>(255 - p[0]);
-        p[1] = static_cast<uint8_t>(255 - p[1]);
-        p[2] = static_cast<uint8_t>(255 - p[2]);
-    });
+    if (!Usable(image)) return -1;
+    // 255 - v is every bit of v inverted: eight bytes at a time, then the row's rest.
+    const size_t bytes = static_cast<size_t>(image.width) * 3;
+    for (int y = 0; y < image.height; ++y) {
+        uint8_t* p = image.Row(y);
+        size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            word = ~word;
+            std::memcpy(p + i, &word, 8);
+        }
+        for (; i < bytes; ++i) p[i] = static_cast<uint8_t>(255 - p[i]);
+    }
+    image.Touch();
+    return 0;
 }
 
 int GreyscaleImage(CDib& image) {
-    return EachPixel(image, [](uint8_t* p) { p[0] = p[1] = p[2] = static_cast<uint8_t>(Brightness(p[2], p[1], p[0])); });
+    if (!Usable(image)) return -1;
+    // The weighted channels come from tables: a pixel then costs three lookups, two
+    // additions and one division by a constant, where three multiplications more would
+    // hold up the one unit that multiplies.
+    uint32_t weighted[3][256];  // blue x 114, green x 587, red x 299
+    for (uint32_t v = 0; v < 256; ++v) {
+        weighted[0][v] = v * 114;
+        weighted[1][v] = v * 587;
+        weighted[2][v] = v * 299;
+    }
+    for (int y = 0; y < image.height; ++y) {
+        uint8_t* p = image.Row(y);
+        for (int x = 0; x < image.width; ++x, p += 3) {
+            const uint32_t v = (weighted[0][p[0]] + weighted[1][p[1]] + weighted[2][p[2]]) / 1000u;
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(v);
+        }
+    }
+    image.Touch();
+    return 0;
 }
+
+namespace {
+
+// Every pixel's bytes (blue, green, red) become its bytes at `from` (new byte k = old byte
+// from[k]), a whole row at a time.
+template <int B, int G, int R>
+int ReorderChannels(CDib& image) {
+    if (!Usable(image)) return -1;
+    for (int y = 0; y < image.height; ++y) {
+        uint8_t* p = image.Row(y);
+        for (int x = 0; x < image.width; ++x, p += 3) {
+            const uint8_t b = p[B], g = p[G], r = p[R];
+            p[0] = b;
+            p[1] = g;
+            p[2] = r;
+        }
+    }
+    image.Touch();
+    return 0;
+}
+
+}  // namespace
 
 int SwapChannels(CDib& image, int operation) {
     // Stored blue, green, red: byte 0 is blue, 2 is red.
     switch (operation) {
-        case SWAP_RED_BLUE: return EachPixel(image, [](uint8_t* p) { std::swap(p[0], p[2]); });
-        case SWAP_RED_GREEN: return EachPixel(image, [](uint8_t* p) { std::swap(p[1], p[2]); });
-        case SWAP_GREEN_BLUE: return EachPixel(image, [](uint8_t* p) { std::swap(p[0], p[1]); });
-        case ROTATE_COLOURS:
-            return EachPixel(image, [](uint8_t* p) {
-                const uint8_t r = p[2], g = p[1], b = p[0];
-                p[2] = g;
-                p[1] = b;
-                p[0] = r;
-            });
+        case SWAP_RED_BLUE: return ReorderChannels<2, 1, 0>(image);
+        case SWAP_RED_GREEN: return ReorderChannels<0, 2, 1>(image);
+        case SWAP_GREEN_BLUE: return ReorderChannels<1, 0, 2>(image);
+        case ROTATE_COLOURS: return ReorderChannels<2, 0, 1>(image);  // new R = old G, G = old B, B = old R
         default: return -1;
     }
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 #include <new>
+#include <vector>
 
 
 
@@ -165,3 +166,11 @@ int ResizeImage(CDib& image, const ResizeRequest& rq, bool interpolate, OpProgre
     return 0;
 }
 
+void SampleInto(const CDib& src, CDib& dest) {
+    const int w = dest.width, h = dest.height;
+    std::vector<uint32_t> columns(static_cast<size_t>(w));
+    for (int j = 0; j < w; ++j)
+        columns[j] = static_cast<uint32_t>(static_cast<uint64_t>(j) * src.width / w * 3);
+    for (int i = 0; i < h; ++i)
+        SampleRow(src.Row(static_cast<int>(static_cast<int64_t>(i) * src.height / h)), columns.data(), w, dest.Row(i));
+}

@@ -1,6 +1,7 @@
 // Painting, window placement, mode commands, scroll bars and the wheel zoom. Every mode
-// draws with one StretchDIBits from the 24-bit block: the picture is never rescaled in
-// memory, so a mode change costs one repaint.
+// draws with one StretchDIBits from the 24-bit block, except that a whole picture drawn
+// smaller than it is comes from a copy shrunk once per picture and size: stretching
+// 12 megapixels on every paint costs about as much as decoding them.
 #include "shell/display.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "platform/host.h"
 #include "base/text.h"
 #include "core/title.h"
+#include "ops/resize.h"
 #include "base/settings.h"
 #include "desktop/quickview.h"
 #include "shell/mainwnd.h"
@@ -29,12 +31,50 @@ DisplayRect WindowRectOf(HWND window) {
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
+// The current picture shrunk to the size it was last drawn at, and which picture that
+// was (its identity and block): a paint of the same picture at the same size draws it 1:1.
+struct ShrunkPicture {
+    CDib dib;
+    uint64_t serial = 0;
+    const uint8_t* bits = nullptr;
+};
+ShrunkPicture shrunk;
+
+// The shrunk copy of `dib` at width x height, made when it is not already there; null
+// when it cannot be held (the paint then stretches the picture itself).
+const CDib* ShrunkPictureFor(const CDib& dib, int width, int height) {
+    if (shrunk.serial == dib.serial && shrunk.bits == dib.bits && shrunk.dib.width == width &&
+        shrunk.dib.height == height)
+        return &shrunk.dib;
+    shrunk.serial = 0;
+    try {
+        shrunk.dib.Create(width, height, 24);
+    } catch (const char*) {
+        shrunk.dib.Free();
+        return nullptr;
+    }
+    SampleInto(dib, shrunk.dib);
+    shrunk.serial = dib.serial;
+    shrunk.bits = dib.bits;
+    return &shrunk.dib;
+}
+
 void DrawPicture(HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight) {
     const CDib& dib = CurrentImage.dib;
     if (dib.Empty()) return;
     SetStretchBltMode(dc, COLORONCOLOR);
     SetMapMode(dc, MM_TEXT);
     SetBkMode(dc, TRANSPARENT);
+    const bool wholeShrunk = dib.bitsPerPixel == 24 && srcX == 0 && srcY == 0 && srcWidth == dib.width &&
+                             srcHeight == dib.height && width > 0 && height > 0 && width < srcWidth &&
+                             height < srcHeight;
+    if (wholeShrunk) {
+        if (const CDib* copy = ShrunkPictureFor(dib, width, height)) {
+            SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, copy->bits,
+                              reinterpret_cast<const BITMAPINFO*>(copy->info), DIB_RGB_COLORS);
+            return;
+        }
+    }
     StretchDIBits(dc, x, y, width, height, srcX, srcY, srcWidth, srcHeight, dib.bits,
                   reinterpret_cast<const BITMAPINFO*>(dib.info), DIB_RGB_COLORS, SRCCOPY);
 }
@@ -261,6 +301,9 @@ void PlaceWindow() {
 
 void RedrawImage() {
     if (MainWindow == nullptr) return;
+    // The picture changed (a load, an edit): its shrunk copy is made again when drawn.
+    shrunk.serial = 0;
+    shrunk.dib.Free();
     RememberPictureSize();
     if (RunMode != RUN_QUICKVIEW && IsScaledMode(DisplayMode)) {
         SetScaledDisplaySize(paintWidth, paintHeight);

@@ -2,6 +2,7 @@
 // sizes a request leads to, the refusals, and the command around it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -303,6 +304,31 @@ TEST_F(ResizeTest, DialogOkRequestsTheTypedSize) {
     EXPECT_FALSE(ResizeDialogRequest(state, "12px", "3", &r));
     EXPECT_FALSE(ResizeDialogRequest(state, "12", "", &r));
     EXPECT_FALSE(ResizeDialogRequest(state, "99999999999", "3", &r));
+}
+
+}  // namespace
+
+namespace {
+
+// The copy a shrunk picture is drawn from takes whole pixels, never blends, and covers
+// the picture from its first pixel to within one step of its last, whatever the ratio.
+TEST(ShrunkCopy, TakesEveryPixelFromTheSourceAtItsStep) {
+    CDib source;
+    opstest::MakePattern(source, 4000, 3000);
+    const std::pair<int, int> sizes[] = {{1272, 954}, {1000, 750}, {3999, 2999}, {7, 1}, {1, 5}};
+    for (const auto& [w, h] : sizes) {
+        CDib copy;
+        copy.Create(w, h, 24);
+        SampleInto(source, copy);
+        for (int i : {0, h / 2, h - 1}) {
+            for (int j : {0, w / 3, w - 1}) {
+                const int sx = static_cast<int>(static_cast<long long>(j) * 4000 / w);
+                const int sy = static_cast<int>(static_cast<long long>(i) * 3000 / h);
+                EXPECT_EQ(0, std::memcmp(copy.Row(i) + 3 * j, source.Row(sy) + 3 * sx, 3))
+                    << w << "x" << h << " at " << j << "," << i;
+            }
+        }
+    }
 }
 
 }  // namespace
