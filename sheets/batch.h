@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/filetype.h"
-#include "core/movie_source.h"
+#include "movie/movie.h"
 #include "ops/resize.h"
 
 struct BatchSettings {
@@ -91,8 +91,6 @@ bool SizeTextFactors(const std::string& text, int W, int H, ResizeRequest* reque
 // resized to the movie's size when its own differs; null when it cannot be loaded.
 std::unique_ptr<MovieFrameSource> MakeListFrameSource(int width, int height);
 
-// Elapsed time as the movie title shows it: "%d hr, %d min", "%d min, %d sec" or "%d.%1d sec".
-std::string MovieElapsedText(long long milliseconds);
 
 // A reader's option value pieces, shared with the dialog.
 int SwapCodeFromOption(const std::string& letters);   // "RG" 46, "RB" 45, "GB" 47, else 48

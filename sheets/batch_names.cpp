@@ -89,9 +89,3 @@ bool SizeTextFactors(const std::string& text, int W, int H, ResizeRequest* reque
     return true;
 }
 
-std::string MovieElapsedText(long long ms) {
-    const long long seconds = ms / 1000;
-    if (seconds >= 3600) return FormatText("%d hr, %d min", static_cast<int>(seconds / 3600), static_cast<int>(seconds % 3600 / 60));
-    if (seconds >= 60) return FormatText("%d min, %d sec", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
-    return FormatText("%d.%1d sec", static_cast<int>(seconds), static_cast<int>(ms % 1000 / 100));
-}

@@ -13,7 +13,6 @@
 #include "core/fileops.h"
 #include "core/formats.h"
 #include "core/loader.h"
-#include "core/movie_source.h"
 #include "core/report.h"
 #include "core/save.h"
 #include "core/title.h"
@@ -225,41 +224,34 @@ int ProcessFile(const std::string& name) {
     return WriteStep(name);
 }
 
-// The list as the frames of one movie (a file that cannot be loaded is no frame).
+// The list as the frames of one movie: each file loaded as the run loads it (a file that
+// cannot be loaded is no frame); the movie writer shows the progress and fits every frame
+// to the first one's size.
 class ListFrames : public MovieFrameSource {
 public:
-    ListFrames(int width, int height) : width_(width), height_(height), start_(std::chrono::steady_clock::now()) {}
+    ListFrames(int width, int height) : width_(width), height_(height) {}
     int Count() const override { return FileList.Count(); }
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    const uint8_t* Frame(int index, uint32_t* rowBytes) override {
-        const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
-        HostSetTitle(FormatText("Writing MPEG Frame %d of %d, Time %s", index + 1, Count(), MovieElapsedText(ms).c_str()));
+    MovieFrame Frame(int index) override {
+        MovieFrame frame;
         if (index < 0 || index >= Count() || LoadRunInput(FileList.entries[static_cast<size_t>(index)].name) < 0)
-            return nullptr;
+            return frame;
         CDib& picture = CurrentImage.dib;
         try {
-            if (picture.MakeTrueColour() < 0) return nullptr;
-            // Every frame goes to the encoder at the movie's size, whatever size its file has.
-            if (picture.width != width_ || picture.height != height_) {
-                ResizeRequest request;
-                request.width = width_;
-                request.height = height_;
-                request.useSize = 1;
-                request.xScale = static_cast<double>(width_) / picture.width;
-                request.yScale = static_cast<double>(height_) / picture.height;
-                if (ResizeImage(picture, request, true, nullptr) < 0) return nullptr;
-            }
+            if (picture.MakeTrueColour() < 0) return frame;
         } catch (const char*) {
-            return nullptr;
+            return frame;
         }
-        *rowBytes = picture.rowBytes;
-        return picture.bits;
+        frame.rows = picture.bits;
+        frame.rowBytes = picture.rowBytes;
+        frame.width = picture.width;
+        frame.height = picture.height;
+        return frame;
     }
 
 private:
     int width_, height_;
-    std::chrono::steady_clock::time_point start_;
 };
 
 // Step 3: the list as one movie. 0, or -1 after reporting.
@@ -277,9 +269,9 @@ int RunMovie() {
         CurrentImage.fileType = FT_LIST;
         CurrentImage.saveType = FT_MPEG;
         const std::unique_ptr<MovieFrameSource> frames = MakeListFrameSource(CurrentImage.dib.width, CurrentImage.dib.height);
-        listMovieFrames = frames.get();
+        movieListFrames = frames.get();
         const int result = WriteImageFile(TrimEnd(Batch.movieName, " \r\n"));
-        listMovieFrames = nullptr;
+        movieListFrames = nullptr;
         // A failed write has been reported; asking for another name nobody may see would
         // hold a run without a user.
         return result < 0 ? -1 : 0;

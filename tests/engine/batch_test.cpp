@@ -259,9 +259,6 @@ TEST_F(Batching, SizeTextAndClock) {
         EXPECT_DOUBLE_EQ(r.yScale, c.y) << c.text;
         EXPECT_EQ(keep, c.keep) << c.text;
     }
-    EXPECT_EQ(MovieElapsedText(12345), "12.3 sec");
-    EXPECT_EQ(MovieElapsedText(61000), "1 min, 1 sec");
-    EXPECT_EQ(MovieElapsedText(3725000), "1 hr, 2 min");
 }
 
 // Every operation of a run on one picture gives what the kernels give one after another.
@@ -437,17 +434,31 @@ TEST_F(Batching, ListAsMovieFrames) {
     FileList.fromListFile = true;
     std::unique_ptr<MovieFrameSource> frames = MakeListFrameSource(16, 12);
     ASSERT_EQ(frames->Count(), 3);
-    uint32_t rowBytes = 0;
-    EXPECT_NE(frames->Frame(0, &rowBytes), nullptr);
-    EXPECT_EQ(rowBytes, 48u);
-    EXPECT_TRUE(std::any_of(NativeHost.titles.begin(), NativeHost.titles.end(), [](const std::string& t) {
-        return t.rfind("Writing MPEG Frame 1 of 3, Time ", 0) == 0;
-    }));
-    ASSERT_NE(frames->Frame(1, &rowBytes), nullptr);
-    EXPECT_EQ(CurrentImage.dib.width, 16);
-    EXPECT_EQ(CurrentImage.dib.height, 12);
-    EXPECT_EQ(frames->Frame(2, &rowBytes), nullptr);
-    EXPECT_EQ(frames->Frame(3, &rowBytes), nullptr);
+    EXPECT_EQ(frames->Width(), 16);
+    const MovieFrame first = frames->Frame(0);
+    ASSERT_NE(first.rows, nullptr);
+    EXPECT_EQ(first.rowBytes, 48u);
+    // A frame of another size comes as it is; the writer fits it to the movie.
+    const MovieFrame second = frames->Frame(1);
+    ASSERT_NE(second.rows, nullptr);
+    EXPECT_EQ(second.width, 30);
+    EXPECT_EQ(second.height, 10);
+    EXPECT_EQ(frames->Frame(2).rows, nullptr);
+    EXPECT_EQ(frames->Frame(3).rows, nullptr);
+
+    // A list of two pictures written as one movie through the save dispatch.
+    FileList.entries = {{"a.jpg"}, {"b.jpg"}};
+    FileList.fromListFile = true;
+    Batch = BatchSettings();
+    Batch.movieMode = true;
+    Batch.movieName = dir + "/two.mpg";
+    EXPECT_EQ(RunBatch(), 0) << NativeHost.stdoutText;
+    EXPECT_EQ(movieListFrames, nullptr);
+    const std::string probed = RunTool("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                       "stream=width,nb_read_frames -of csv=p=0 '" + dir + "/two.mpg'", false);
+    EXPECT_EQ(probed.rfind("16,2", 0), 0u) << probed;
+    FileList.entries = {{"a.jpg"}, {"b.jpg"}, {"missing.jpg"}};
+    FileList.fromListFile = true;
 
     // Without a movie name the user is asked for one (Save As).
     Batch = BatchSettings();
@@ -463,7 +474,7 @@ TEST_F(Batching, ListAsMovieFrames) {
     EXPECT_EQ(RunBatch(), -1);
     EXPECT_NE(NativeHost.stdoutText.find("Error getting dimensions of the first frame"), std::string::npos)
         << NativeHost.stdoutText;
-    EXPECT_EQ(listMovieFrames, nullptr);
+    EXPECT_EQ(movieListFrames, nullptr);
     EXPECT_FALSE(Exists(dir + "/film.mpg"));
 }
 

@@ -1,3 +1,0 @@
-#include "core/movie_source.h"
-
-MovieFrameSource* listMovieFrames = nullptr;
