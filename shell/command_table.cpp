@@ -247,8 +247,8 @@ constexpr CommandRow kCommands[] = {
     {IDM_LOSSLESS_CROP, OnLosslessCrop, kLosslessJpeg},
     {IDM_AUTO_ORIENTATION, OnLosslessCommand, kLosslessJpeg},
     // --- clipboard, capture, thumbnails ---
-    {IDM_COPY, nullptr, kNotBuilt},
-    {IDM_PASTE, nullptr, kNotBuilt},
+    {IDM_COPY, OnCopy, 0},
+    {IDM_PASTE, OnPaste, 0},
     {IDM_CAPTURE, nullptr, kNotBuilt},
     {IDM_CANCEL, OnRedEyeCancel, 0},
     {IDM_REDEYE_EXIT, OnRedEyeExit, 0},

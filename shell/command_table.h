@@ -85,6 +85,10 @@ extern const char kNotBuiltText[];
 // --- shell/metadata_dialogs.cpp: the picture's comment ---
 LRESULT OnEditComment(HWND window, int id);
 
+// --- shell/desktop_commands.cpp: clipboard, screen capture ---
+LRESULT OnCopy(HWND window, int id);
+LRESULT OnPaste(HWND window, int id);
+
 // --- shell/setup_commands.cpp: setting toggles, cursor, save folder, web site ---
 LRESULT OnToggleSetting(HWND window, int id);
 LRESULT OnAllowMultiple(HWND window, int id);
