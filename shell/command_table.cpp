@@ -249,7 +249,7 @@ constexpr CommandRow kCommands[] = {
     // --- clipboard, capture, thumbnails ---
     {IDM_COPY, OnCopy, 0},
     {IDM_PASTE, OnPaste, 0},
-    {IDM_CAPTURE, nullptr, kNotBuilt},
+    {IDM_CAPTURE, OnCapture, 0},
     {IDM_CANCEL, OnRedEyeCancel, 0},
     {IDM_REDEYE_EXIT, OnRedEyeExit, 0},
     {IDM_BUILD_THUMBNAILS, nullptr, kNotBuilt},

@@ -88,6 +88,7 @@ LRESULT OnEditComment(HWND window, int id);
 // --- shell/desktop_commands.cpp: clipboard, screen capture ---
 LRESULT OnCopy(HWND window, int id);
 LRESULT OnPaste(HWND window, int id);
+LRESULT OnCapture(HWND window, int id);
 
 // --- shell/setup_commands.cpp: setting toggles, cursor, save folder, web site ---
 LRESULT OnToggleSetting(HWND window, int id);

@@ -6,12 +6,25 @@
 #include "core/current_image.h"
 #include "core/picture_without_file.h"
 #include "core/report.h"
+#include "desktop/capture.h"
 #include "desktop/clipboard.h"
 #include "edit/animation.h"
 #include "platform/host.h"
 #include "shell/display.h"
 
 namespace {
+
+// Set while a capture runs: the capture dispatches pending messages while the window is
+// hidden, and a second capture command among them is turned away.
+bool captureRunning = false;
+
+class CaptureRunning {
+public:
+    CaptureRunning() { captureRunning = true; }
+    ~CaptureRunning() { captureRunning = false; }
+    CaptureRunning(const CaptureRunning&) = delete;
+    CaptureRunning& operator=(const CaptureRunning&) = delete;
+};
 
 void Warn(const char* text) { ShowMessage(text, "Viewer", kMbOk | kMbIconWarning); }
 
@@ -50,5 +63,21 @@ LRESULT OnPaste(HWND window, int) {
         return 0;
     }
     ShowPictureWithoutFile(window, pasted, PictureSource::Clipboard);
+    return 0;
+}
+
+LRESULT OnCapture(HWND window, int) {
+    if (captureRunning) {
+        MessageBoxW(nullptr, TEXT("Already capturing.  Try again later."), TEXT("Viewer"), MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    const CaptureRunning running;
+    StopAnimation();
+    ShowWindow(window, SW_HIDE);
+    CDib captured;
+    const int result = CaptureScreen(window, &captured);
+    // Shown again whatever became of the capture; a failed one leaves the picture.
+    ShowWindow(window, SW_SHOW);
+    if (result == 0) ShowPictureWithoutFile(window, captured, PictureSource::Capture);
     return 0;
 }

@@ -71,6 +71,7 @@
 //                                   hand-made hostile blocks can be offered as they are)
 //   empty-clipboard                 empty the clipboard
 //   capture-screen FILE             save the whole screen as a 24-bit BMP
+//   main-window hide|show           hide or show the main window
 //   expect-clipboard HOW TEXT MS    wait until the clipboard's text equals|prefix|contains|
 //                                   suffix TEXT
 //   expect-check CAPTION ID STATE MS
@@ -763,6 +764,16 @@ bool RunPictureClipboardStep(const std::string& name, Arguments& args) {
         CloseClipboard();
     } else if (name == "capture-screen") {
         CaptureScreenToFile(args.Text("file"));
+    } else if (name == "main-window") {
+        const std::string how = Narrow(args.Text("how"));
+        if (how != "hide" && how != "show") throw Arguments::UsageError{"main-window takes hide or show, not " + how};
+        HWND window = RequireMainWindow();
+        ShowWindow(window, how == "hide" ? SW_HIDE : SW_SHOW);
+        const ULONGLONG deadline = Now() + kDefaultWaitMs;
+        while ((IsWindowVisible(window) != 0) != (how == "show")) {
+            if (Now() >= deadline) Fail("the main window did not " + how);
+            Sleep(kPollMs);
+        }
     } else {
         return false;
     }

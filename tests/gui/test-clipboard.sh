@@ -27,14 +27,14 @@ convert -size 16x12 xc:red -type palette -compress RLE BMP3:"$work/rle.bmp"
 viewer=Viewer
 start_lumora "$(winpath "$work/start.bmp")"
 drive wait-window 10000 wait-title-contains "start.bmp (40x30x24)" 10000 \
-  command 90 clipboard-dib "$(winpath "$work/copied.bmp")" \
+  send-command 90 clipboard-dib "$(winpath "$work/copied.bmp")" \
   empty-clipboard command 91 expect-box "$viewer" equals "Bitmap not available from the clipboard!" 10000 \
   click-button "$viewer" 1 title
 [[ $(cat "$driver_output") == *"start.bmp (40x30x24)" ]] || fail "a refused paste changed the title: $(cat "$driver_output")"
 cmp <(tail -c +55 "$work/start.bmp") <(tail -c +55 "$work/copied.bmp") || fail "the copy is not the picture"
 
 drive offer-dib "$(winpath "$work/palette.bmp")" command 91 wait-title "LUM Clipboard (16x12x24)" 10000 \
-  command 90 clipboard-dib "$(winpath "$work/pasted.bmp")"
+  send-command 90 clipboard-dib "$(winpath "$work/pasted.bmp")"
 [[ $(identify -format '%w %h %[bit-depth]' "$work/pasted.bmp") == "16 12 8" ]] || fail "the pasted picture is not 16 x 12"
 compare -metric AE "$work/palette.bmp" "$work/pasted.bmp" null: 2>"$work/ae.txt" || fail "the pasted picture differs: $(cat "$work/ae.txt")"
 
