@@ -90,6 +90,10 @@ LRESULT OnCopy(HWND window, int id);
 LRESULT OnPaste(HWND window, int id);
 LRESULT OnCapture(HWND window, int id);
 
+// --- shell/print_commands.cpp: printing ---
+LRESULT OnPrint(HWND window, int id);
+LRESULT OnPrintSetup(HWND window, int id);
+
 // --- shell/setup_commands.cpp: setting toggles, cursor, save folder, web site ---
 LRESULT OnToggleSetting(HWND window, int id);
 LRESULT OnAllowMultiple(HWND window, int id);
