@@ -159,7 +159,7 @@ constexpr CommandRow kCommands[] = {
     {IDM_HISTOGRAM, OnColourDialog, kChanges},
     {IDM_PIXEL_COLOUR, OnPixelColour, kChanges},
     {IDM_EDIT_COMMENT, OnEditComment, kChanges},
-    {IDM_HELP, nullptr, kNotBuilt},
+    {IDM_HELP, OnHelp, 0},
     {IDM_WEBSITE, OnWebsite, 0},
     // --- navigation and slide show ---
     {IDM_LOAD_NEXT, OnNavigate, 0},

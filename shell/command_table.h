@@ -85,10 +85,11 @@ extern const char kNotBuiltText[];
 // --- shell/metadata_dialogs.cpp: the picture's comment ---
 LRESULT OnEditComment(HWND window, int id);
 
-// --- shell/desktop_commands.cpp: clipboard, screen capture ---
+// --- shell/desktop_commands.cpp: clipboard, screen capture, help ---
 LRESULT OnCopy(HWND window, int id);
 LRESULT OnPaste(HWND window, int id);
 LRESULT OnCapture(HWND window, int id);
+LRESULT OnHelp(HWND window, int id);
 
 // --- shell/print_commands.cpp: printing ---
 LRESULT OnPrint(HWND window, int id);

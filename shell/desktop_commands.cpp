@@ -1,5 +1,5 @@
-// The commands that reach the desktop: Copy and Paste through the clipboard, and the
-// screen capture.
+// The commands that reach the desktop: Copy and Paste through the clipboard, the screen
+// capture and the help file.
 #include "shell/command_table.h"
 
 #include "base/appstate.h"
@@ -8,8 +8,10 @@
 #include "core/report.h"
 #include "desktop/capture.h"
 #include "desktop/clipboard.h"
+#include "desktop/help.h"
 #include "edit/animation.h"
 #include "platform/host.h"
+#include "settings/config.h"
 #include "shell/display.h"
 
 namespace {
@@ -79,5 +81,10 @@ LRESULT OnCapture(HWND window, int) {
     // Shown again whatever became of the capture; a failed one leaves the picture.
     ShowWindow(window, SW_SHOW);
     if (result == 0) ShowPictureWithoutFile(window, captured, PictureSource::Capture);
+    return 0;
+}
+
+LRESULT OnHelp(HWND window, int) {
+    ShowHelp(window, helpFilePath);
     return 0;
 }

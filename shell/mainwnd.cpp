@@ -20,6 +20,7 @@
 #include "base/text.h"
 #include "settings/config.h"
 #include "base/settings.h"
+#include "desktop/help.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -59,6 +60,7 @@ void OnClose(HWND window) {
 
 // The configuration is written here, the only time it is written.
 void OnDestroy(HWND window) {
+    CloseAllHelp(window);
     SaveConfiguration();
     StopTimersAtExit(window);
     ClearUndo();

@@ -72,6 +72,8 @@
 //   empty-clipboard                 empty the clipboard
 //   capture-screen FILE             save the whole screen as a 24-bit BMP
 //   main-window hide|show           hide or show the main window
+//   wait-top-window TITLE MS        wait until a top-level window with that title exists
+//   wait-top-window-gone TITLE MS   wait until no top-level window has that title
 //   expect-clipboard HOW TEXT MS    wait until the clipboard's text equals|prefix|contains|
 //                                   suffix TEXT
 //   expect-check CAPTION ID STATE MS
@@ -764,6 +766,17 @@ bool RunPictureClipboardStep(const std::string& name, Arguments& args) {
         CloseClipboard();
     } else if (name == "capture-screen") {
         CaptureScreenToFile(args.Text("file"));
+    } else if (name == "wait-top-window" || name == "wait-top-window-gone") {
+        const WString title = args.Text("title");
+        const DWORD ms = static_cast<DWORD>(args.Number("milliseconds"));
+        const bool wanted = name == "wait-top-window";
+        const ULONGLONG deadline = Now() + ms;
+        while ((FindWindowW(nullptr, title.c_str()) != nullptr) != wanted) {
+            if (Now() >= deadline)
+                Fail("a window titled \"" + Narrow(title) + "\" is " + (wanted ? "not there" : "still there") +
+                     " after " + std::to_string(ms) + " ms");
+            Sleep(kPollMs);
+        }
     } else if (name == "main-window") {
         const std::string how = Narrow(args.Text("how"));
         if (how != "hide" && how != "show") throw Arguments::UsageError{"main-window takes hide or show, not " + how};
