@@ -146,7 +146,7 @@ constexpr CommandRow kCommands[] = {
     {IDM_EXIT, OnExit, CMD_QUICK_VIEW},
     {IDM_PRINT, OnPrint, 0},
     {IDM_PRINT_SETUP, OnPrintSetup, 0},
-    {IDM_EMAIL, nullptr, kNotBuilt},
+    {IDM_EMAIL, OnEmail, 0},
     {IDM_RUN_BATCH, nullptr, kNotBuilt},
     {IDM_BATCH, nullptr, kNotBuilt},
     {IDM_TIFF_NEXT_PAGE, OnNextPage, CMD_NEEDS_TIFF},

@@ -95,6 +95,9 @@ LRESULT OnHelp(HWND window, int id);
 LRESULT OnPrint(HWND window, int id);
 LRESULT OnPrintSetup(HWND window, int id);
 
+// --- shell/mail_dialog.cpp: the current file by e-mail ---
+LRESULT OnEmail(HWND window, int id);
+
 // --- shell/setup_commands.cpp: setting toggles, cursor, save folder, web site ---
 LRESULT OnToggleSetting(HWND window, int id);
 LRESULT OnAllowMultiple(HWND window, int id);

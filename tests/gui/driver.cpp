@@ -72,6 +72,8 @@
 //   empty-clipboard                 empty the clipboard
 //   capture-screen FILE             save the whole screen as a 24-bit BMP
 //   main-window hide|show           hide or show the main window
+//   click-item CAPTION ID           post a left click into control ID of that box (the
+//                                   control takes the focus as under the user's mouse)
 //   wait-top-window TITLE MS        wait until a top-level window with that title exists
 //   wait-top-window-gone TITLE MS   wait until no top-level window has that title
 //   expect-clipboard HOW TEXT MS    wait until the clipboard's text equals|prefix|contains|
@@ -766,6 +768,12 @@ bool RunPictureClipboardStep(const std::string& name, Arguments& args) {
         CloseClipboard();
     } else if (name == "capture-screen") {
         CaptureScreenToFile(args.Text("file"));
+    } else if (name == "click-item") {
+        const WString caption = args.Text("caption");
+        HWND item = DialogItem(caption, static_cast<int>(args.Number("control id")));
+        if (!PostMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)) ||
+            !PostMessageW(item, WM_LBUTTONUP, 0, MAKELPARAM(2, 2)))
+            Fail("the click cannot be posted");
     } else if (name == "wait-top-window" || name == "wait-top-window-gone") {
         const WString title = args.Text("title");
         const DWORD ms = static_cast<DWORD>(args.Number("milliseconds"));
