@@ -4,7 +4,6 @@
 #include "core/dib.h"
 #include "core/report.h"
 #include "ops/flip.h"
-#include "ops/resize.h"
 #include "platform/host.h"
 #include "shell/dibtext.h"
 #include "shell/wintext.h"
@@ -56,25 +55,15 @@ int BuildPrintPage(HDC printer, const std::string& path, CDib* page, PrintLayout
     metrics.vertRes = GetDeviceCaps(printer, VERTRES);
     metrics.logPixelsX = GetDeviceCaps(printer, LOGPIXELSX);
     metrics.logPixelsY = GetDeviceCaps(printer, LOGPIXELSY);
-    CDib scaled;
     try {
-        scaled.Assign(picture);
         if (LayoutPrintPage(metrics, picture.width, picture.height, printSettings.marginMm, extent.cx, extent.cy,
-                            layout) < 0)
+                            layout) < 0 ||
+            ComposePrintPage(picture, *layout, page) < 0)
             throw kDibAllocFailure;
-        page->Create(layout->pageWidth, layout->pageHeight, 24);
-        page->FillRGB(0xFFFFFF);
-        ResizeRequest request;
-        request.xScale = request.yScale = static_cast<double>(layout->imageWidth) / picture.width;
-        request.width = layout->imageWidth;
-        request.height = layout->imageHeight;
-        request.useSize = 1;
-        if (ResizeImage(scaled, request, true, nullptr) < 0) throw kDibAllocFailure;
     } catch (const char*) {
         ShowMessage(kDibAllocFailure, "LUM Print", kMbOk | kMbIconWarning);
         return -1;
     }
-    page->PasteRows(layout->x0, layout->y0, scaled.bits, scaled.width, scaled.height);
     if (!label.empty()) {
         const RECT box = {layout->labelLeft, layout->labelTop, layout->labelRight, layout->labelBottom};
         DibDrawText(*page, printer, box, RGB(0, 0, 0), RGB(255, 255, 255), font.Logical(), TRANSPARENT, label.c_str(),

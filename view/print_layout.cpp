@@ -5,6 +5,7 @@
 
 #include "base/ids.h"
 #include "base/text.h"
+#include "ops/resize.h"
 
 PrintSettings printSettings;
 
@@ -56,6 +57,22 @@ int LayoutPrintPage(const PageMetrics& page, int width, int height, int marginMm
     l.labelRight = (l.pageWidth + labelWidth) / 2;
     l.labelBottom = l.pageHeight - l.marginY + labelHeight + 1;
     *layout = l;
+    return 0;
+}
+
+int ComposePrintPage(const CDib& picture, const PrintLayout& layout, CDib* page) {
+    CDib scaled(picture);
+    ResizeRequest request;
+    request.xScale = request.yScale = static_cast<double>(layout.imageWidth) / picture.width;
+    request.width = layout.imageWidth;
+    request.height = layout.imageHeight;
+    request.useSize = 1;
+    if (ResizeImage(scaled, request, true, nullptr) < 0) return -1;
+    CDib composed;
+    composed.Create(layout.pageWidth, layout.pageHeight, 24);
+    composed.FillRGB(0xFFFFFF);
+    composed.PasteRows(layout.x0, layout.y0, scaled.bits, scaled.width, scaled.height);
+    page->Swap(composed);
     return 0;
 }
 

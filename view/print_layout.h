@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/ranges.h"
+#include "core/dib.h"
 
 // Kept for the run only, not in LUM.INI.
 struct PrintSettings {
@@ -52,6 +53,12 @@ struct PrintLayout {
 // on it would be empty or wider or higher than 65535 pixels.
 int LayoutPrintPage(const PageMetrics& page, int width, int height, int marginMm, int labelWidth, int labelHeight,
                     PrintLayout* layout);
+
+// The page image of a layout: white, with `picture` scaled (bilinear) to the layout's
+// picture size and placed at its corner; the label is drawn by the caller. 0, or -1 when
+// the scaling fails; throws kDibAllocFailure when the page cannot be held (`page` is then
+// left as it was).
+int ComposePrintPage(const CDib& picture, const PrintLayout& layout, CDib* page);
 
 // The print setup dialog's check boxes: after a click has toggled box `id`, a click on
 // either file-name box clears "User" and a click on "User" clears both file-name boxes.

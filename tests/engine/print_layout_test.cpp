@@ -67,6 +67,39 @@ TEST(PrintLayout, RefusesPagesWithoutRoom) {
     }
 }
 
+// Pixel (x, y from the top) of a 24-bit picture as 0xRRGGBB.
+uint32_t At(const CDib& d, int x, int y) {
+    const uint8_t* p = d.Row(d.height - 1 - y) + 3 * x;
+    return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+}
+
+TEST(PrintLayout, ThePageIsWhiteAroundThePictureInItsPlace) {
+    CDib picture;
+    picture.Create(4, 2, 24);
+    picture.FillRGB(0xC03010);
+    struct Case {
+        int imageWidth, imageHeight;
+    };
+    for (const Case c : {Case{4, 2}, Case{8, 4}, Case{2, 1}}) {
+        PrintLayout layout;
+        layout.pageWidth = 12;
+        layout.pageHeight = 9;
+        layout.imageWidth = c.imageWidth;
+        layout.imageHeight = c.imageHeight;
+        layout.x0 = 3;
+        layout.y0 = 2;
+        CDib page;
+        ASSERT_EQ(ComposePrintPage(picture, layout, &page), 0);
+        ASSERT_EQ(page.width, 12);
+        ASSERT_EQ(page.height, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x) {
+                const bool inside = x >= 3 && x < 3 + c.imageWidth && y >= 2 && y < 2 + c.imageHeight;
+                EXPECT_EQ(At(page, x, y), inside ? 0xC03010u : 0xFFFFFFu) << c.imageWidth << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(PrintLayout, LabelText) {
     struct Case {
         bool name, path, user;
