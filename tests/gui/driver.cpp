@@ -72,6 +72,10 @@
 //   empty-clipboard                 empty the clipboard
 //   capture-screen FILE             save the whole screen as a 24-bit BMP
 //   main-window hide|show           hide or show the main window
+//   add-printer NAME PPD            install a printer on the PostScript driver with the PPD
+//                                   file of that name in the system's printer driver folder,
+//                                   printing to the port FILE:, and make it the default
+//   delete-printer NAME             remove that printer
 //   click-item CAPTION ID           post a left click into control ID of that box (the
 //                                   control takes the focus as under the user's mouse)
 //   wait-top-window TITLE MS        wait until a top-level window with that title exists
@@ -98,6 +102,7 @@
 // Exit code 0 when every step succeeded, 1 when a step failed, 2 for a usage error.
 // Builds as a winelib console program and, with mingw-w64, as a real Windows program.
 #include <windows.h>
+#include <winspool.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -768,6 +773,36 @@ bool RunPictureClipboardStep(const std::string& name, Arguments& args) {
         CloseClipboard();
     } else if (name == "capture-screen") {
         CaptureScreenToFile(args.Text("file"));
+    } else if (name == "add-printer") {
+        WString printer = args.Text("name");
+        WString ppd = args.Text("ppd");
+        WString driverName = TEXT("Wine PostScript Driver"), driverFile = TEXT("wineps.drv");
+        DRIVER_INFO_3W driver = {};
+        driver.cVersion = 3;
+        driver.pName = &driverName[0];
+        driver.pDriverPath = &driverFile[0];
+        driver.pConfigFile = &driverFile[0];
+        driver.pDataFile = &ppd[0];
+        if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver))) Fail("the printer driver cannot be added");
+        WString port = TEXT("FILE:"), processor = TEXT("WinPrint"), datatype = TEXT("RAW");
+        PRINTER_INFO_2W info = {};
+        info.pPrinterName = &printer[0];
+        info.pPortName = &port[0];
+        info.pDriverName = &driverName[0];
+        info.pPrintProcessor = &processor[0];
+        info.pDatatype = &datatype[0];
+        HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        if (added == nullptr) Fail("the printer cannot be added");
+        ClosePrinter(added);
+        if (!SetDefaultPrinterW(printer.c_str())) Fail("the printer cannot be made the default");
+    } else if (name == "delete-printer") {
+        WString printer = args.Text("name");
+        HANDLE handle = nullptr;
+        PRINTER_DEFAULTSW access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (!OpenPrinterW(&printer[0], &handle, &access)) Fail("the printer cannot be opened");
+        const bool deleted = DeletePrinter(handle) != 0;
+        ClosePrinter(handle);
+        if (!deleted) Fail("the printer cannot be deleted");
     } else if (name == "click-item") {
         const WString caption = args.Text("caption");
         HWND item = DialogItem(caption, static_cast<int>(args.Number("control id")));
