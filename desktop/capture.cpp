@@ -106,6 +106,19 @@ HPALETTE ScreenPalette() {
     return palette;
 }
 
+// The colours of a palette bitmap, as the driver filled them in, become the file's palette.
+void RememberColourTable(const std::vector<uint8_t>& block, int depth) {
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(block.data());
+    const DWORD used = header->biClrUsed != 0 ? header->biClrUsed : 1u << depth;
+    filePaletteCount = depth <= 8 ? static_cast<int>(std::min<DWORD>(used, 256)) : 0;
+    for (int i = 0; i < filePaletteCount; ++i) {
+        const uint8_t* entry = block.data() + sizeof(BITMAPINFOHEADER) + 4 * i;
+        filePalette[3 * i] = entry[2];
+        filePalette[3 * i + 1] = entry[1];
+        filePalette[3 * i + 2] = entry[0];
+    }
+}
+
 }  // namespace
 
 int BitmapToImage(HBITMAP bitmap, HPALETTE palette, HWND, CDib* picture) {
@@ -144,9 +157,9 @@ int BitmapToImage(HBITMAP bitmap, HPALETTE palette, HWND, CDib* picture) {
         oldPalette = SelectPalette(screen, palette, FALSE);
         RealizePalette(screen);
     }
-    const bool read = screen != nullptr &&
-                      GetDIBits(screen, bitmap, 0, static_cast<UINT>(facts.bmHeight), block.data() + sizeof header + tableBytes,
-                                reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS) != 0;
+    uint8_t* rows = block.data() + sizeof header + tableBytes;
+    const bool read = screen != nullptr && GetDIBits(screen, bitmap, 0, static_cast<UINT>(facts.bmHeight), rows,
+                                                     reinterpret_cast<BITMAPINFO*>(block.data()), DIB_RGB_COLORS) != 0;
     if (screen != nullptr) {
         if (oldPalette != nullptr) SelectPalette(screen, oldPalette, FALSE);
         ReleaseDC(nullptr, screen);
@@ -155,15 +168,7 @@ int BitmapToImage(HBITMAP bitmap, HPALETTE palette, HWND, CDib* picture) {
         ShowWarning("Driver could not create an image of the screen", kCaption, kMbOk | kMbIconWarning);
         return -1;
     }
-    // The colours of a palette bitmap are remembered as the file's palette.
-    const auto* filled = reinterpret_cast<const BITMAPINFOHEADER*>(block.data());
-    filePaletteCount = depth <= 8 ? static_cast<int>(std::min<DWORD>(filled->biClrUsed ? filled->biClrUsed : 1u << depth, 256)) : 0;
-    for (int i = 0; i < filePaletteCount; ++i) {
-        const uint8_t* entry = block.data() + sizeof header + 4 * i;
-        filePalette[3 * i] = entry[2];
-        filePalette[3 * i + 1] = entry[1];
-        filePalette[3 * i + 2] = entry[0];
-    }
+    RememberColourTable(block, depth);
     // Converted through the table the driver filled in, at the depth it was read at.
     try {
         if (PictureFromPackedDib(block.data(), block.size(), picture) == 0) return 0;

@@ -58,7 +58,8 @@ INT_PTR PrintSetupMessage(HWND dialog, UINT message, WPARAM wParam) {
             return TRUE;
         case WM_COMMAND: {
             const int id = LOWORD(wParam);
-            if ((id == IDC_PRINT_NAME || id == IDC_PRINT_PATH || id == IDC_PRINT_USER) && HIWORD(wParam) == BN_CLICKED) {
+            const bool labelBox = id == IDC_PRINT_NAME || id == IDC_PRINT_PATH || id == IDC_PRINT_USER;
+            if (labelBox && HIWORD(wParam) == BN_CLICKED) {
                 FollowLabelClick(dialog, id);
                 return TRUE;
             }
