@@ -13,6 +13,8 @@
 //   lumora_bench_ops border PERCENT in.bmp out.ppm      (the plain border, grey 100)
 //   lumora_bench_ops pad A B in.bmp out.ppm             (padding to A : B on white)
 //   lumora_bench_ops mosaic CELL in.bmp out.ppm
+//   lumora_bench_ops print-layout HORZRES VERTRES DPI MARGIN_MM in.jpg out.ppm
+//                                                       (the printed page image, no label)
 //   lumora_bench_ops edits in.bmp [ROUNDS]   (the reordering and per-pixel edits and a
 //                                             memcpy of the same frame, alternately;
 //                                             prints each median and its ratio to the copy)
@@ -39,6 +41,7 @@
 #include "ops/flip.h"
 #include "ops/mosaic.h"
 #include "ops/resize.h"
+#include "view/print_layout.h"
 
 namespace {
 
@@ -143,6 +146,27 @@ int RunRetouchOp(const std::string& op, int argc, char** argv) {
     return -1;
 }
 
+// The page image Print lays out: the picture scaled between the margins, centred on white.
+int RunPrintLayout(int argc, char** argv) {
+    if (argc != 8) return Usage();
+    const PageMetrics page{std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[4])};
+    if (LoadImageFile(std::string(argv[6])) < 0) return 1;
+    const CDib& picture = CurrentImage.dib;
+    const auto start = std::chrono::steady_clock::now();
+    PrintLayout layout;
+    CDib pageImage;
+    try {
+        if (LayoutPrintPage(page, picture.width, picture.height, std::atoi(argv[5]), 0, 0, &layout) < 0 ||
+            ComposePrintPage(picture, layout, &pageImage) < 0)
+            return 1;
+    } catch (const char* text) {
+        std::fprintf(stderr, "%s\n", text);
+        return 1;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "print-layout %dx%d %.6f picture %dx%d at %d,%d\n", pageImage.width, pageImage.height, seconds,
+                 layout.imageWidth, layout.imageHeight, layout.x0, layout.y0);
+    return WritePpm(argv[7], pageImage) ? 0 : 1;
 // The edits that only reorder or recolour pixels, timed against one memcpy of the frame.
 struct FrameEdit {
     const char* name;
@@ -222,6 +246,7 @@ int main(int argc, char** argv) {
     if (op == "lossless-rotate90") return argc == 4 ? LosslessRotate(argv[2], argv[3]) : Usage();
     if (op == "edits" && (argc == 3 || argc == 4)) return TimeFrameEdits(argv[2], argc == 4 ? std::max(1, std::atoi(argv[3])) : 9);
     if (const int retouched = RunRetouchOp(op, argc, argv); retouched >= 0) return retouched;
+    if (op == "print-layout") return RunPrintLayout(argc, argv);
     const bool crop = op == "crop";
     if (crop && argc != 8) return Usage();
     CropRect region;

@@ -99,6 +99,19 @@ extern const char kNotBuiltText[];
 // --- shell/metadata_dialogs.cpp: the picture's comment ---
 LRESULT OnEditComment(HWND window, int id);
 
+// --- shell/desktop_commands.cpp: clipboard, screen capture, help ---
+LRESULT OnCopy(HWND window, int id);
+LRESULT OnPaste(HWND window, int id);
+LRESULT OnCapture(HWND window, int id);
+LRESULT OnHelp(HWND window, int id);
+
+// --- shell/print_commands.cpp: printing ---
+LRESULT OnPrint(HWND window, int id);
+LRESULT OnPrintSetup(HWND window, int id);
+
+// --- shell/mail_dialog.cpp: the current file by e-mail ---
+LRESULT OnEmail(HWND window, int id);
+
 // --- shell/setup_commands.cpp: setting toggles, cursor, save folder, web site ---
 LRESULT OnToggleSetting(HWND window, int id);
 LRESULT OnAllowMultiple(HWND window, int id);

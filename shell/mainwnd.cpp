@@ -24,6 +24,7 @@
 #include "settings/config.h"
 #include "base/settings.h"
 #include "desktop/quickview.h"
+#include "desktop/help.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -68,6 +69,7 @@ void OnClose(HWND window) {
 
 // The configuration is written here, the only time it is written.
 void OnDestroy(HWND window) {
+    CloseAllHelp(window);
     StopQuickViewAtExit(window);
     // What a batch's options changed for its run is not the user's setting.
     PutBackBatchChanges();

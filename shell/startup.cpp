@@ -21,6 +21,7 @@
 #include "settings/filelist.h"
 #include "shell/batch_dialog.h"
 #include "shell/thumbnail_commands.h"
+#include "desktop/capture.h"
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/insert_image.h"
@@ -74,17 +75,14 @@ void ShowOpeningPicture(int choice, std::string& openingPath) {
     bool shown = false;
     if (choice == 1) {
         HBITMAP bitmap = LoadBitmapW(AppInstance, TEXT(IDR_VIEWER_NAME));
-        BITMAP facts;
-        if (bitmap != nullptr && GetObjectW(bitmap, sizeof facts, &facts) == sizeof facts) {
-            dib.Create(facts.bmWidth, facts.bmHeight, 24);
-            HDC screen = GetDC(nullptr);
-            shown = screen != nullptr && GetDIBits(screen, bitmap, 0, static_cast<UINT>(facts.bmHeight), dib.bits,
-                                                   reinterpret_cast<BITMAPINFO*>(dib.info), DIB_RGB_COLORS) != 0;
-            if (screen != nullptr) ReleaseDC(nullptr, screen);
-            dib.MakeTrueColour();
+        CDib opening;
+        // Read at the bitmap's own depth and converted through its colour table.
+        if (bitmap != nullptr && BitmapToImage(bitmap, nullptr, MainWindow, &opening) == 0) {
+            dib.Swap(opening);
             CurrentImage.storedWidth = dib.width;
             CurrentImage.storedHeight = dib.height;
             CurrentImage.storedBitsPerPixel = 24;
+            shown = true;
         }
         if (bitmap != nullptr) DeleteObject(bitmap);
     }

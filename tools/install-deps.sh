@@ -12,6 +12,7 @@ packages=(
   pmccabe
   imagemagick libjpeg-turbo-progs libimage-exiftool-perl pngcheck webp libtiff-tools giflib-tools
   libraw-bin ffmpeg libvips-tools parallel
+  fp-utils ghostscript desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -48,6 +48,8 @@ fuzz_raw_seeds() {
   {
     if [ -d "$corpus" ] && { [ "$target" = jpeg ] || [ "$target" = exif ] || [ "$target" = lossless ]; }; then
       find "$corpus" -type f \( -iname "*.jpg" -o -iname "*.jpeg" \) -size -1048576c
+    elif [ -d "$corpus" ] && [ "$target" = clipboard ]; then
+      find "$corpus" -type f -iname "*.bmp" -size -65536c  # packed blocks behind a file header
     elif [ -d "$corpus" ] && [ "$target" = tiff ]; then
       find "$corpus" -type f \( -iname "*.tif" -o -iname "*.tiff" \) -size -1048576c
     elif [ -d "$corpus" ] && [ "$target" = thumbsdb ]; then

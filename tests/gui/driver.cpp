@@ -69,6 +69,21 @@
 //                                   (8-point "MS Shell Dlg"), fits inside the control
 //   box-pixel CAPTION X Y           print the colour (RRGGBB) at client point X, Y of that box
 //   clipboard                       print the clipboard's text (CF_UNICODETEXT)
+//   clipboard-dib FILE              write the clipboard's picture (CF_DIB) as a BMP file
+//   offer-dib FILE                  put FILE on the clipboard as CF_DIB: a BMP file without
+//                                   its 14-byte file header, any other file whole (so that
+//                                   hand-made hostile blocks can be offered as they are)
+//   empty-clipboard                 empty the clipboard
+//   capture-screen FILE             save the whole screen as a 24-bit BMP
+//   main-window hide|show           hide or show the main window
+//   add-printer NAME PPD            install a printer on the PostScript driver with the PPD
+//                                   file of that name in the system's printer driver folder,
+//                                   printing to the port FILE:, and make it the default
+//   delete-printer NAME             remove that printer
+//   click-item CAPTION ID           post a left click into control ID of that box (the
+//                                   control takes the focus as under the user's mouse)
+//   wait-top-window TITLE MS        wait until a top-level window with that title exists
+//   wait-top-window-gone TITLE MS   wait until no top-level window has that title
 //   expect-clipboard HOW TEXT MS    wait until the clipboard's text equals|prefix|contains|
 //                                   suffix TEXT
 //   expect-check CAPTION ID STATE MS
@@ -91,10 +106,12 @@
 // Exit code 0 when every step succeeded, 1 when a step failed, 2 for a usage error.
 // Builds as a winelib console program and, with mingw-w64, as a real Windows program.
 #include <windows.h>
+#include <winspool.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -649,6 +666,178 @@ bool ClipboardText(WString* text) {
     }
     CloseClipboard();
     return found;
+}
+
+// --- pictures on the clipboard ---
+
+std::vector<uint8_t> ReadWholeFile(const WString& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot open " + Narrow(path));
+    std::vector<uint8_t> bytes(GetFileSize(file, nullptr));
+    DWORD read = 0;
+    const bool ok = bytes.empty() || (ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) &&
+                                      read == bytes.size());
+    CloseHandle(file);
+    if (!ok) Fail("cannot read " + Narrow(path));
+    return bytes;
+}
+
+void WriteWholeFile(const WString& path, const std::vector<uint8_t>& bytes) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail("cannot create " + Narrow(path));
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    if (!CloseHandle(file) || !ok) Fail("cannot write " + Narrow(path));
+}
+
+uint32_t GetLe(const std::vector<uint8_t>& v, size_t at, int bytes) {
+    uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | (at + i < v.size() ? v[at + i] : 0);
+    return value;
+}
+
+// The clipboard's CF_DIB block as a BMP file: the file header's pixel offset follows the
+// block's header, colour table and bit-field masks.
+void SaveClipboardDib(const WString& path) {
+    if (!OpenClipboard(nullptr)) Fail("the clipboard cannot be opened");
+    HANDLE data = GetClipboardData(CF_DIB);
+    const auto* bytes = data != nullptr ? static_cast<const uint8_t*>(GlobalLock(data)) : nullptr;
+    std::vector<uint8_t> block;
+    if (bytes != nullptr) {
+        block.assign(bytes, bytes + GlobalSize(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    if (block.size() < 40) Fail("the clipboard holds no picture (CF_DIB)");
+    const uint32_t headerSize = GetLe(block, 0, 4), depth = GetLe(block, 14, 2), compression = GetLe(block, 16, 4);
+    uint32_t entries = GetLe(block, 32, 4);
+    if (entries == 0 && depth <= 8) entries = 1u << depth;
+    const uint32_t offset = 14 + headerSize + 4 * entries + (compression == BI_BITFIELDS && headerSize == 40 ? 12 : 0);
+    std::vector<uint8_t> file = {'B', 'M'};
+    PutLe(file, static_cast<uint32_t>(14 + block.size()), 4);
+    PutLe(file, 0, 4);
+    PutLe(file, offset, 4);
+    file.insert(file.end(), block.begin(), block.end());
+    WriteWholeFile(path, file);
+}
+
+void OfferDib(const WString& path) {
+    std::vector<uint8_t> bytes = ReadWholeFile(path);
+    if (bytes.size() >= 14 && bytes[0] == 'B' && bytes[1] == 'M') bytes.erase(bytes.begin(), bytes.begin() + 14);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size());
+    void* memory = block != nullptr ? GlobalLock(block) : nullptr;
+    if (memory == nullptr) Fail("no memory for the clipboard");
+    if (!bytes.empty()) std::memcpy(memory, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    if (!OpenClipboard(nullptr)) Fail("the clipboard cannot be opened");
+    EmptyClipboard();
+    const bool taken = SetClipboardData(CF_DIB, block) != nullptr;
+    CloseClipboard();
+    if (!taken) Fail("the clipboard did not take the picture");
+}
+
+void CaptureScreenToFile(const WString& path) {
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const uint32_t rowBytes = ((static_cast<uint32_t>(width) * 24 + 31) / 32) * 4;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = screen != nullptr ? CreateCompatibleDC(screen) : nullptr;
+    void* bits = nullptr;
+    HBITMAP bitmap = memory != nullptr ? CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+    bool copied = false;
+    if (bitmap != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        copied = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) != 0;
+        GdiFlush();
+        SelectObject(memory, old);
+    }
+    if (copied) SaveBmp(path, width, height, static_cast<const uint8_t*>(bits), rowBytes);
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    if (memory != nullptr) DeleteDC(memory);
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    if (!copied) Fail("the screen cannot be read");
+}
+
+// The steps on pictures and the clipboard; false for a name that is not one of them.
+bool RunPictureClipboardStep(const std::string& name, Arguments& args) {
+    if (name == "clipboard-dib") {
+        SaveClipboardDib(args.Text("file"));
+    } else if (name == "offer-dib") {
+        OfferDib(args.Text("file"));
+    } else if (name == "empty-clipboard") {
+        if (!OpenClipboard(nullptr)) Fail("the clipboard cannot be opened");
+        EmptyClipboard();
+        CloseClipboard();
+    } else if (name == "capture-screen") {
+        CaptureScreenToFile(args.Text("file"));
+    } else if (name == "add-printer") {
+        WString printer = args.Text("name");
+        WString ppd = args.Text("ppd");
+        WString driverName = TEXT("Wine PostScript Driver"), driverFile = TEXT("wineps.drv");
+        DRIVER_INFO_3W driver = {};
+        driver.cVersion = 3;
+        driver.pName = &driverName[0];
+        driver.pDriverPath = &driverFile[0];
+        driver.pConfigFile = &driverFile[0];
+        driver.pDataFile = &ppd[0];
+        if (!AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver))) Fail("the printer driver cannot be added");
+        WString port = TEXT("FILE:"), processor = TEXT("WinPrint"), datatype = TEXT("RAW");
+        PRINTER_INFO_2W info = {};
+        info.pPrinterName = &printer[0];
+        info.pPortName = &port[0];
+        info.pDriverName = &driverName[0];
+        info.pPrintProcessor = &processor[0];
+        info.pDatatype = &datatype[0];
+        HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&info));
+        if (added == nullptr) Fail("the printer cannot be added");
+        ClosePrinter(added);
+        if (!SetDefaultPrinterW(printer.c_str())) Fail("the printer cannot be made the default");
+    } else if (name == "delete-printer") {
+        WString printer = args.Text("name");
+        HANDLE handle = nullptr;
+        PRINTER_DEFAULTSW access = {nullptr, nullptr, PRINTER_ALL_ACCESS};
+        if (!OpenPrinterW(&printer[0], &handle, &access)) Fail("the printer cannot be opened");
+        const bool deleted = DeletePrinter(handle) != 0;
+        ClosePrinter(handle);
+        if (!deleted) Fail("the printer cannot be deleted");
+    } else if (name == "click-item") {
+        const WString caption = args.Text("caption");
+        HWND item = DialogItem(caption, static_cast<int>(args.Number("control id")));
+        if (!PostMessageW(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2)) ||
+            !PostMessageW(item, WM_LBUTTONUP, 0, MAKELPARAM(2, 2)))
+            Fail("the click cannot be posted");
+    } else if (name == "wait-top-window" || name == "wait-top-window-gone") {
+        const WString title = args.Text("title");
+        const DWORD ms = static_cast<DWORD>(args.Number("milliseconds"));
+        const bool wanted = name == "wait-top-window";
+        const ULONGLONG deadline = Now() + ms;
+        while ((FindWindowW(nullptr, title.c_str()) != nullptr) != wanted) {
+            if (Now() >= deadline)
+                Fail("a window titled \"" + Narrow(title) + "\" is " + (wanted ? "not there" : "still there") +
+                     " after " + std::to_string(ms) + " ms");
+            Sleep(kPollMs);
+        }
+    } else if (name == "main-window") {
+        const std::string how = Narrow(args.Text("how"));
+        if (how != "hide" && how != "show") throw Arguments::UsageError{"main-window takes hide or show, not " + how};
+        HWND window = RequireMainWindow();
+        ShowWindow(window, how == "hide" ? SW_HIDE : SW_SHOW);
+        const ULONGLONG deadline = Now() + kDefaultWaitMs;
+        while ((IsWindowVisible(window) != 0) != (how == "show")) {
+            if (Now() >= deadline) Fail("the main window did not " + how);
+            Sleep(kPollMs);
+        }
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // --- steps ---
@@ -1274,6 +1463,7 @@ void RunStep(const std::string& name, Arguments& args) {
             at = comma == std::string::npos ? list.size() : comma + 1;
         }
         Monkey(count, seed, ids);
+    } else if (RunPictureClipboardStep(name, args)) {
     } else {
         throw Arguments::UsageError{"unknown command: " + name};
     }
