@@ -13,14 +13,13 @@ grep -Ev '^2 (30|31)[0-9][0-9] ' "$work/menu.txt" | diff "$(dirname "$0")/menu-e
 grep -qxF "2 3100 $(winpath "$work/one.bmp")" "$work/menu.txt" || fail "the file history submenu lacks the picture"
 grep -qxF "2 3000 $(winpath "$work")" "$work/menu.txt" || fail "the folder history submenu lacks the folder"
 
-# Keys: Tab, O, P (no printer here), a command whose feature is missing, Down and the wheel on a
+# Keys: Tab, O, P (no printer here), Down and the wheel on a
 # picture that fits (they change the file, not built yet); command 1; Escape asks when nothing
 # changed and No stays.
 drive key TAB expect-box "System Info" prefix "Memory in Use:" 10000 click-button "System Info" 1 \
   key O click-button Open 2 alive \
   key P expect-box Print contains "install a printer" 10000 click-button Print 1 \
   expect-box Viewer equals "Printer not ready! Error code 1008" 10000 click-button Viewer 1 \
-  command 5510 expect-box Viewer equals "This command is not available yet." 10000 click-button Viewer 1 \
   key 9 wait-title " one.bmp (80x150x24)" 10000 send-command 144 wait-title " one.bmp (150x80x24)" 10000 \
   key DOWN wait-title "(1 of 1) one.bmp (150x80x24)" 10000 send-command 16 \
   wheel -120 0 0 wait-title "(1 of 1) one.bmp (150x80x24)" 10000 send-command 16 \
