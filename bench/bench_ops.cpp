@@ -74,7 +74,8 @@ int Usage() {
                  "       lumora_bench_ops border PERCENT in.bmp out.ppm\n"
                  "       lumora_bench_ops pad A B in.bmp out.ppm\n"
                  "       lumora_bench_ops mosaic CELL in.bmp out.ppm\n"
-                 "       lumora_bench_ops edits in.bmp [ROUNDS]\n");
+                 "       lumora_bench_ops edits in.bmp [ROUNDS]\n"
+                 "       lumora_bench_ops print-layout HORZRES VERTRES DPI MARGIN_MM in.jpg out.ppm\n");
     return 2;
 }
 
@@ -167,6 +168,8 @@ int RunPrintLayout(int argc, char** argv) {
     std::fprintf(stderr, "print-layout %dx%d %.6f picture %dx%d at %d,%d\n", pageImage.width, pageImage.height, seconds,
                  layout.imageWidth, layout.imageHeight, layout.x0, layout.y0);
     return WritePpm(argv[7], pageImage) ? 0 : 1;
+}
+
 // The edits that only reorder or recolour pixels, timed against one memcpy of the frame.
 struct FrameEdit {
     const char* name;
