@@ -116,6 +116,11 @@ if command -v ffprobe >/dev/null; then
     format=format_name:stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 "$work/movie/out.mpg" |
     tr -d '\r' | paste -sd, | tr -s ,)
   [[ $probe == "mpeg2video,320,240,25/1,10,mpeg" ]] || fail "ffprobe found <$probe> in the list's movie"
+  # The movie shows the list's pictures: its fourth frame against f3.png.
+  ffmpeg -v error -i "$work/movie/out.mpg" -vf "select=eq(n\\,3)" -frames:v 1 "$work/movie/d3.png" ||
+    fail "ffmpeg could not decode the list's movie"
+  psnr=$(compare -metric PSNR "$work/movie/f3.png" "$work/movie/d3.png" null: 2>&1 || true)
+  (($(printf '%.0f' "${psnr%% *}") >= 30)) || fail "the movie's fourth frame is $psnr dB from f3.png"
 fi
 
 # --- the same names without "#" lines are the list to view ---
