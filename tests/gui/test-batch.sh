@@ -1,7 +1,8 @@
 #!/bin/bash
 # Batch runs under Wine through the ./lumora launcher and the batch dialog: options that
-# write PNG negatives and end the program, list files that run a batch or become the list
-# to view, the settings of a run put back in LUM.INI, and the dialog's OK.
+# write PNG negatives and end the program, two such runs started together, list files that
+# run a batch, become a movie or become the list to view, the settings of a run put back
+# in LUM.INI, and the dialog's OK.
 source "$(dirname "$0")/lib.sh"
 
 launcher="$LUMORA_SOURCE_DIR/lumora"
@@ -51,6 +52,20 @@ done
 [[ ! -f $work/out/other.png ]] || fail "a file outside the input specification was processed"
 [[ ! -s $launcher_output ]] || fail "the run printed: $(cat "$launcher_output")"
 
+# --- two batch runs started together, each its own instance, both write all their outputs ---
+mkdir -p "$work/twin1" "$work/twin2"
+start_lumora "$(winpath "$work/in")\\p*.jpg" /Negative "/SaveFile=$(winpath "$work/twin1")\\*.png" /Exit=0
+start_lumora_second "$(winpath "$work/in")\\p*.jpg" /Greyscale "/SaveFile=$(winpath "$work/twin2")\\*.png" /Exit=0
+finish_lumora 0
+finish_second 0
+for i in 1 2 3; do
+  [[ -f $work/twin1/p$i.png ]] || fail "the first of two runs started together did not write p$i.png"
+  [[ -f $work/twin2/p$i.png ]] || fail "the second of two runs started together did not write p$i.png"
+  near "$(pixel "$work/twin1/p$i.png")" "223,191,127" || fail "twin1/p$i.png is not the negative"
+done
+IFS=, read -r r g b <<<"$(pixel "$work/twin2/p1.png")"
+near "$r,$g,$b" "$g,$b,$r" || fail "twin2/p1.png is not grey: $r,$g,$b"
+
 # --- a broken file: one line naming it and the summary on standard output, no box, exit 0 ---
 mkdir -p "$work/broken"
 cp "$work/in/p1.jpg" "$work/broken/"
@@ -83,6 +98,30 @@ for i in 1 2 3; do
 done
 drive no-box "LUM Batch Process" close 10000
 finish_lumora 0
+
+# --- a list with "#MPEG=" and "#MPEGName=" becomes a movie of its pictures ---
+if command -v ffprobe >/dev/null; then
+  mkdir -p "$work/movie"
+  { printf '#MPEG=\r\n#MPEGName=%s\r\n' "$(winpath "$work/movie/out.mpg")"
+    for i in 0 1 2 3 4 5 6 7 8 9; do
+      convert -size 320x240 "gradient:rgb($((i * 25)),40,200)-rgb(250,$((i * 20)),30)" "$work/movie/f$i.png"
+      printf 'f%d.png\r\n' "$i"
+    done; } >"$work/movie/movie.lst"
+  start_lumora "$(winpath "$work/movie/movie.lst")"
+  drive wait-window 10000
+  wait_file "$work/movie/out.mpg"
+  drive no-box "LUM Batch Process" no-box "Write MPEG" close 10000
+  finish_lumora 0
+  probe=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries \
+    format=format_name:stream=codec_name,width,height,r_frame_rate,nb_read_frames -of csv=p=0 "$work/movie/out.mpg" |
+    tr -d '\r' | paste -sd, | tr -s ,)
+  [[ $probe == "mpeg2video,320,240,25/1,10,mpeg" ]] || fail "ffprobe found <$probe> in the list's movie"
+  # The movie shows the list's pictures: its fourth frame against f3.png.
+  ffmpeg -v error -i "$work/movie/out.mpg" -vf "select=eq(n\\,3)" -frames:v 1 "$work/movie/d3.png" ||
+    fail "ffmpeg could not decode the list's movie"
+  psnr=$(compare -metric PSNR "$work/movie/f3.png" "$work/movie/d3.png" null: 2>&1 || true)
+  (($(printf '%.0f' "${psnr%% *}") >= 30)) || fail "the movie's fourth frame is $psnr dB from f3.png"
+fi
 
 # --- the same names without "#" lines are the list to view ---
 rm -f "$work/list"/_p*.jpg
