@@ -10,29 +10,8 @@
 #include <vector>
 
 #include "platform/native/host_native.h"
+#include "bench/write_ppm.h"
 #include "sheets/collage.h"
-
-namespace {
-
-bool WritePpm(const char* path, const CDib& dib) {
-    FILE* f = std::fopen(path, "wb");
-    if (f == nullptr) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", dib.width, dib.height);
-    std::vector<uint8_t> row(static_cast<size_t>(dib.width) * 3);
-    bool ok = true;
-    for (int y = dib.height - 1; y >= 0 && ok; --y) {
-        const uint8_t* p = dib.Row(y);
-        for (int x = 0; x < dib.width; ++x, p += 3) {
-            row[3 * x + 0] = p[2];
-            row[3 * x + 1] = p[1];
-            row[3 * x + 2] = p[0];
-        }
-        ok = std::fwrite(row.data(), 1, row.size(), f) == row.size();
-    }
-    return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
