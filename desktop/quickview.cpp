@@ -77,6 +77,9 @@ void DrawFittedPicture(HDC dc) {
                   reinterpret_cast<const BITMAPINFO*>(dib.info), DIB_RGB_COLORS, SRCCOPY);
     if (viewer.status == QV_FILE) trackingHeld = false;
     if (CurrentImage.fileType == FT_GIF || AnimationPlaying()) return;
+    // While the file manager has the viewer suspended, the title says so through every
+    // repaint of the picture shown before.
+    if (viewer.suspended) return;
     // The load's redraw comes before the picture takes the path: the file being read names it.
     HostSetTitle(QuickViewFileTitle(InputFile.fullPath, fit.width, dib.width, CurrentImage.comment,
                                     DEVELabelBig == 1));
