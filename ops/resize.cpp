@@ -19,7 +19,15 @@ struct ColumnTables {
     std::unique_ptr<uint8_t[]> fx;        // horizontal weight in percent
 };
 
-bool BuildColumnTables(ColumnTables& t, int W, int nw, double xScale, bool interpolate) {
+// trunc(k x step + 100 x origin), at least 0: the hundredths of a source position.
+long long SourceHundredths(int k, double step, double origin) {
+    const double at = static_cast<double>(k) * step;
+    if (origin == 0.0) return TruncNear(at);
+    const long long shifted = TruncNear(at + 100.0 * origin);
+    return shifted < 0 ? 0 : shifted;
+}
+
+bool BuildColumnTables(ColumnTables& t, int W, int nw, double xScale, double originX, bool interpolate) {
     t.nearest.reset(new (std::nothrow) uint32_t[nw]);
     if (!t.nearest) return false;
     for (int j = 0; j < nw; ++j)
@@ -34,7 +42,7 @@ bool BuildColumnTables(ColumnTables& t, int W, int nw, double xScale, bool inter
         // c = trunc(3j x sx / 300) and fx = trunc(j x sx) mod 100 are the hundreds and the
         // rest of one truncation, taken together so that the near-integer rule can never
         // move one without the other.
-        const long long hundredths = TruncNear(static_cast<double>(j) * sx);
+        const long long hundredths = SourceHundredths(j, sx, originX);
         long long c = hundredths / 100;
         if (c > W - 1) c = W - 1;
         const long long c1 = c + 1 <= W - 1 ? c + 1 : c;
@@ -109,7 +117,8 @@ private:
 }  // namespace
 
 int ResizeTargetSize(int W, int H, const ResizeRequest& rq, int* w, int* h) {
-    if (!(rq.xScale > 0) || !(rq.yScale > 0) || (rq.xScale == 1.0 && rq.yScale == 1.0)) return 0;
+    const bool moved = rq.originX != 0.0 || rq.originY != 0.0;
+    if (!(rq.xScale > 0) || !(rq.yScale > 0) || (rq.xScale == 1.0 && rq.yScale == 1.0 && !moved)) return 0;
     long long nw, nh;
     if (rq.useSize) {
         if (rq.width == 0 || rq.height == 0) return 0;
@@ -137,7 +146,7 @@ int ResizeImage(CDib& image, const ResizeRequest& rq, bool interpolate, OpProgre
     ColumnTables columns;
     BlendedRows blended;
     const size_t rowValues = static_cast<size_t>(nw) * 3;
-    if (!BuildColumnTables(columns, W, nw, rq.xScale, interpolate)) return -1;
+    if (!BuildColumnTables(columns, W, nw, rq.xScale, rq.originX, interpolate)) return -1;
     if (interpolate && !blended.Allocate(rowValues)) return -1;
     CDib out;
     out.Create(nw, nh, 24);
@@ -149,7 +158,7 @@ int ResizeImage(CDib& image, const ResizeRequest& rq, bool interpolate, OpProgre
         uint8_t* dst = out.Row(i);
         // r = trunc(i / yScale) and fy = trunc(i x sy) mod 100, from one truncation as for
         // the columns.
-        const long long hundredths = TruncNear(i * sy);
+        const long long hundredths = SourceHundredths(i, sy, rq.originY);
         const long long r = hundredths / 100;
         if (interpolate && 1 < r && r < H - 1) {
             const unsigned fy = static_cast<unsigned>(hundredths % 100);

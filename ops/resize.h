@@ -15,14 +15,19 @@ struct ResizeRequest {
     int32_t width = 1;
     int32_t height = 1;
     int32_t useSize = 0;
+    // Where destination pixel 0 samples the source, in source pixels (interpolation only;
+    // 0 everywhere but in a picture decoded at a reduced scale, whose pixel k stands for
+    // the centre of a block of full-size pixels, not for its first one).
+    double originX = 0.0;
+    double originY = 0.0;
 };
 
 // Progress label of the resize.
 extern const char* const kResizeProgressLabel;  // "Resizing Image:"
 
 // The size a request asks for: 1 with the size in *w, *h; 0 when there is nothing to do
-// (a factor not above 0, both factors 1.0, or an explicit width or height of 0); -1 when
-// a side would lie outside 1..65535.
+// (a factor not above 0, both factors 1.0 with the origin at 0, or an explicit width or
+// height of 0); -1 when a side would lie outside 1..65535.
 int ResizeTargetSize(int pictureWidth, int pictureHeight, const ResizeRequest& request, int* w, int* h);
 
 // Replaces `image` by its resized copy (24 bits; a picture of another depth is converted
@@ -36,7 +41,9 @@ int ResizeTargetSize(int pictureWidth, int pictureHeight, const ResizeRequest& r
 // (c, r+1), (c+1, r+1) with c = trunc(3j x sx / 300), fx = trunc(j x sx) mod 100,
 // fy = trunc(i x sy) mod 100, sx = 100 / xScale, sy = 100 / yScale; c is clamped to the
 // last column (an explicit size may disagree with the factors), and c + 1 beyond it means
-// c. Every other row is sampled: source row i x H / nh, column j x W / nw.
+// c. Every other row is sampled: source row i x H / nh, column j x W / nw. A non-zero
+// origin adds 100 x origin to j x sx and i x sy before the truncations (a negative sum
+// counts as 0).
 int ResizeImage(CDib& image, const ResizeRequest& request, bool interpolate, OpProgress progress);
 
 // Fills `dest` (24 bits, already of its own size w x h) from `src` (24 bits) without

@@ -57,14 +57,28 @@ BatchError Error(const char* format, const std::string& name, const char* brief)
     return {FormatText(format, name.c_str()), brief};
 }
 
-// The resize of step 4 and 5: 0, or -1 when it failed.
-int ResizeStep(CDib& picture) {
+// The factor by which a reduced JPEG decode shrank the picture (2, 4 or 8), or 1: the
+// stored size against the size decoded, in either orientation.
+int DecodeReduction(const CDib& picture) {
+    const long long stored = std::max(CurrentImage.storedWidth, CurrentImage.storedHeight);
+    const int decoded = std::max(picture.width, picture.height);
+    for (int d = 2; d <= 8; d *= 2)
+        if ((stored + d - 1) / d == decoded) return d;
+    return 1;
+}
+
+// The resize of step 4 and 5: 0, or -1 when it failed. `reduction`: the reduced decode's
+// factor. Its pixel k holds the mean of full-size pixels k x d to k x d + d - 1, centred
+// (d - 1) / 2 beyond the full-size pixel the plain resize would take for k x d: the
+// resize samples that much earlier, so both land on the same places of the photo.
+int ResizeStep(CDib& picture, int reduction) {
     if (Batch.resizeMode == 255) {
         SizeTextFactors(Batch.resizeToText, picture.width, picture.height, &Batch.resize, &Batch.keepAspect);
         if (Batch.keepAspect) Batch.resize.xScale = Batch.resize.yScale = std::min(Batch.resize.xScale, Batch.resize.yScale);
     }
     ResizeRequest request = Batch.resize;
     request.useSize = 0;
+    request.originX = request.originY = -(reduction - 1) / (2.0 * reduction);
     return ResizeImage(picture, request, resizeInterpolate != 0, nullptr);
 }
 
@@ -113,11 +127,11 @@ void ColourStep(CDib& picture) {
 }
 
 // Steps 4 to 11 on the loaded picture: 0, or -1 after the failure was reported.
-int EditSteps(const std::string& name) {
+int EditSteps(const std::string& name, bool reduced) {
     CDib& picture = CurrentImage.dib;
     try {
         if (picture.MakeTrueColour() < 0) throw kDibAllocFailure;
-        if (Batch.resizeMode != 0 && ResizeStep(picture) < 0) {
+        if (Batch.resizeMode != 0 && ResizeStep(picture, reduced ? DecodeReduction(picture) : 1) < 0) {
             ReportBatchError(Error("Resize failed in file <%s>", name, "Resize failed!"), false);
             return -1;
         }
@@ -212,15 +226,16 @@ int ProcessFile(const std::string& name) {
         return -1;
     }
     int loaded;
+    const bool shrink = Batch.shrinkOnLoad && Batch.resizeMode != 0 && type == FT_JPEG;
     {
-        ReducedDecode reduced(Batch.shrinkOnLoad && Batch.resizeMode != 0 && type == FT_JPEG);
+        ReducedDecode reduced(shrink);
         loaded = LoadRunInput(name);
     }
     if (loaded < 0) {
         ReportBatchError(Error("Error reading file <%s>", name, "Error reading file!"), true);
         return -1;
     }
-    if (EditSteps(name) < 0) return -1;
+    if (EditSteps(name, shrink) < 0) return -1;
     return WriteStep(name);
 }
 

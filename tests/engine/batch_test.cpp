@@ -507,16 +507,20 @@ TEST_F(Batching, VerboseBoxesAndReducedDepth) {
 }
 
 // /ShrinkOnLoad: a JPEG to be made smaller is decoded at a reduced scale first; the result
-// has the size of the full decode's and stays close to it.
-TEST_F(Batching, ShrinkOnLoadKeepsTheSizeAndIsClose) {
+// has the size of the full decode's and lands on the same places of the picture. Waves of
+// 96 to 160 pixels, well above the smallest output's sample spacing of 8, survive every
+// reduced decode; a reduced pixel taken for the first pixel of its block instead of its
+// centre (half a pixel at 1/2, three and a half at 1/8) would cost these waves 8 to 11 dB.
+TEST_F(Batching, ShrinkOnLoadLandsWhereTheFullDecodeDoes) {
     const std::string dir = ScratchDir("batch_shrink");
-    // A smooth picture: a reduced decode differs from a whole one only by its filtering.
-    std::string ppm = "P6\n400 300\n255\n";
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x) {
-            ppm += static_cast<char>(x * 255 / 399);
-            ppm += static_cast<char>(y * 255 / 299);
-            ppm += static_cast<char>((x + y) * 255 / 698);
+    const int w = 960, h = 640;
+    const double pi = 3.14159265358979;
+    std::string ppm = "P6\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            ppm += static_cast<char>(std::lround(128 + 100 * std::sin(2 * pi * x / 96)));
+            ppm += static_cast<char>(std::lround(128 + 100 * std::sin(2 * pi * y / 128)));
+            ppm += static_cast<char>(std::lround(128 + 60 * std::sin(2 * pi * (x + y) / 160)));
         }
     WriteBytes(dir + "/big.ppm", std::vector<uint8_t>(ppm.begin(), ppm.end()));
     RunTool("cjpeg -quality 95 -outfile '" + dir + "/big.jpg' '" + dir + "/big.ppm'");
@@ -529,18 +533,30 @@ TEST_F(Batching, ShrinkOnLoadKeepsTheSizeAndIsClose) {
         EXPECT_EQ(LoadAfresh(dir + "/" + out), 0);
         return DibToRgb(CurrentImage.dib);
     };
-    const RgbImage full = run("/ResizeTo=90*60", "full.bmp");
-    const RgbImage reduced = run("/ResizeTo=90*60 /ShrinkOnLoad", "reduced.bmp");
-    EXPECT_EQ(JpegReducedDecodeTarget, nullptr);
-    ASSERT_EQ(full.width, 80);
-    ASSERT_EQ(reduced.width, full.width);
-    ASSERT_EQ(reduced.height, full.height);
-    EXPECT_FALSE(full.rgb == reduced.rgb);  // another decode indeed
-    double squares = 0;
-    for (size_t i = 0; i < full.rgb.size(); ++i) {
-        const double d = static_cast<double>(full.rgb[i]) - reduced.rgb[i];
-        squares += d * d;
+    const struct {
+        const char* size;  // the reduced decode it takes
+        int width, height;
+        double minPsnr;
+    } cases[] = {
+        {"400*300", 400, 266, 48.0},  // 1/2
+        {"240*180", 240, 160, 42.0},  // 1/4
+        {"120*90", 120, 80, 35.0},    // 1/8
+    };
+    for (const auto& c : cases) {
+        const RgbImage full = run(std::string("/ResizeTo=") + c.size, "full.bmp");
+        const RgbImage reduced = run(std::string("/ResizeTo=") + c.size + " /ShrinkOnLoad", "reduced.bmp");
+        EXPECT_EQ(JpegReducedDecodeTarget, nullptr);
+        ASSERT_EQ(full.width, c.width) << c.size;
+        ASSERT_EQ(full.height, c.height) << c.size;
+        ASSERT_EQ(reduced.width, full.width) << c.size;
+        ASSERT_EQ(reduced.height, full.height) << c.size;
+        EXPECT_FALSE(full.rgb == reduced.rgb) << c.size;  // another decode indeed
+        double squares = 0;
+        for (size_t i = 0; i < full.rgb.size(); ++i) {
+            const double d = static_cast<double>(full.rgb[i]) - reduced.rgb[i];
+            squares += d * d;
+        }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / full.rgb.size()));
+        EXPECT_GE(psnr, c.minPsnr) << c.size;
     }
-    const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / full.rgb.size()));
-    EXPECT_GE(psnr, 38.0) << psnr;
 }

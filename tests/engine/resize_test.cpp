@@ -145,6 +145,27 @@ TEST_F(ResizeTest, ShrinkingWithInterpolationUsesBothWeights) {
     EXPECT_EQ(GreyRows(dib), (Rows{{0, 0, 0, 0}, {0, 125, 120, 70}, {9, 9, 9, 9}}));
 }
 
+// A moved origin shifts the blended samples, even at factor 1.0 (which alone would leave
+// the picture as it is); a position before the first pixel is the first pixel.
+TEST_F(ResizeTest, MovedOriginShiftsTheBlendedSamples) {
+    CDib dib;
+    // value = 10 x column + 40 x row, storage rows.
+    MakeGrey(dib, {{0, 10, 20, 30}, {40, 50, 60, 70}, {80, 90, 100, 110},
+                   {120, 130, 140, 150}, {160, 170, 180, 190}, {200, 210, 220, 230}});
+    ResizeRequest r = Factors(1.0, 1.0);
+    r.originX = r.originY = -0.25;
+    ASSERT_EQ(ResizeImage(dib, r, true, nullptr), 0);
+    // Columns: trunc(100j - 25) = 0, 75, 175, 275. Rows: i = 0..2 give r <= 1 and are
+    // sampled (row i); i = 3..5 blend rows i - 1 and i with fy = 75. The blend of a ramp
+    // is the ramp at (j - 0.25, i - 0.25), truncated: 10 x 0.75 + 40 x 2.75 = 117.5 -> 117.
+    EXPECT_EQ(GreyRows(dib), (Rows{{0, 10, 20, 30},
+                                   {40, 50, 60, 70},
+                                   {80, 90, 100, 110},
+                                   {110, 117, 127, 137},
+                                   {150, 157, 167, 177},
+                                   {190, 197, 207, 217}}));
+}
+
 TEST_F(ResizeTest, ExplicitSizeBeyondTheFactorsStaysInsideThePicture) {
     CDib dib;
     // Factors 0.5 but an explicit 8 x 6: c = trunc(3j x 200 / 300) = 2j runs past the
