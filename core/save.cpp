@@ -68,7 +68,9 @@ struct WaitWhileWriting {
     WaitWhileWriting& operator=(const WaitWhileWriting&) = delete;
 };
 
-void ShowWriteProgress(const std::string& text) { HostSetTitle(CutToUtf16Units(text, kMaxMessage)); }
+void ShowWriteProgress(const std::string& text) {
+    if (StepProgressDue()) HostSetTitle(CutToUtf16Units(text, kMaxMessage));
+}
 
 // What a writer is told besides the picture, from the run's choices and the picture's
 // facts.
@@ -125,6 +127,7 @@ int WriteImageFile(const std::string& path, const std::function<void()>& beforeR
     bool writerReported = false;
     try {
         WaitWhileWriting wait;
+        StartStepProgress();
         const WriteOptions options = OptionsForCurrentImage();
         result = WriteReplacing(path, [&](OutStream& out) {
             const int written = format->write(out, CurrentImage.dib, options);

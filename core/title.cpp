@@ -1,5 +1,7 @@
 #include "core/title.h"
 
+#include <chrono>
+
 #include "base/appstate.h"
 #include "core/current_image.h"
 #include "core/frames.h"
@@ -14,6 +16,8 @@ std::string titleSizeText;
 
 namespace {
 int loadProgressShown = 0;
+std::chrono::steady_clock::time_point stepStart;
+bool quietShortSteps = false;
 
 }  // namespace
 
@@ -34,10 +38,21 @@ void ShowZoomInTitle(int drawn, int source) {
     if (EditState != EDIT_WRITING_ANIMATION) HostSetTitle(CutToUtf16Units(text, kMaxMessage));
 }
 
-void ResetLoadProgress() { loadProgressShown = 0; }
+void QuietShortSteps(bool on) { quietShortSteps = on; }
+
+void StartStepProgress() { stepStart = std::chrono::steady_clock::now(); }
+
+bool StepProgressDue() {
+    return !quietShortSteps || std::chrono::steady_clock::now() - stepStart >= std::chrono::milliseconds(250);
+}
+
+void ResetLoadProgress() {
+    loadProgressShown = 0;
+    StartStepProgress();
+}
 
 void ShowLoadProgress(int tenths) {
-    if (tenths <= loadProgressShown) return;
+    if (tenths <= loadProgressShown || !StepProgressDue()) return;
     loadProgressShown = tenths;
     InputFile.ShowProgressTitle("Loading file: ", FormatText(" %d%%", tenths * 10));
 }

@@ -17,6 +17,14 @@ void ShowZoomInTitle(int drawn, int source);
 // Load progress in tenths; shows only values larger than the last one since the reset.
 void ShowLoadProgress(int tenths);
 void ResetLoadProgress();
+// While a batch run converts file after file (QuietShortSteps(true)), a file's load and
+// save progress shows only once that step has lasted a quarter of a second: retitling the
+// window ten times for a photo that loads in a few hundredths costs more than the photo.
+// StartStepProgress starts a step's clock; StepProgressDue: whether its progress may be
+// shown now (always when the run has not asked for quiet).
+void QuietShortSteps(bool on);
+void StartStepProgress();
+bool StepProgressDue();
 // "label done%" where done% = done * 100 / total.
 void ShowPercentInTitle(long long total, long long done, const std::string& label);
 // titleText for the picture being loaded: the list position ("(n of m)" or empty), the

@@ -340,6 +340,12 @@ int RunBatch() {
     }
     int errors = 0;
     jpegQuality = DefaultJPEGQuality;
+    struct QuietSteps {
+        QuietSteps() { QuietShortSteps(true); }
+        ~QuietSteps() { QuietShortSteps(false); }
+        QuietSteps(const QuietSteps&) = delete;
+        QuietSteps& operator=(const QuietSteps&) = delete;
+    } quiet;
     for (int i = 0; i < FileList.Count(); ++i) {
         HostPumpMessages();
         if (RunMode != RUN_BATCH) break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ids.h"
+#include "base/text.h"
 #include "platform/host.h"
 #include "shell/commands.h"
 #include "shell/display.h"
@@ -64,7 +65,14 @@ void HostPrintStdout(const std::string& text) { WriteToStdHandle(STD_OUTPUT_HAND
 
 void HostSetTitle(const std::string& text) {
     if (MainWindow == nullptr) return;
-    SetWindowTextW(MainWindow, Widen(text).c_str());
+    // The same title again (a load and its display both title the picture) is not set
+    // again: every new title repaints the caption and the menu bar.
+    const auto wide = Widen(text);
+    WCHAR shown[kMaxMessage + 2];
+    const int length = GetWindowTextW(MainWindow, shown, kMaxMessage + 2);
+    if (length >= 0 && static_cast<size_t>(length) == wide.size() && wide.compare(0, wide.size(), shown, wide.size()) == 0)
+        return;
+    SetWindowTextW(MainWindow, wide.c_str());
 }
 
 void HostSetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }

@@ -560,3 +560,27 @@ TEST_F(Batching, ShrinkOnLoadLandsWhereTheFullDecodeDoes) {
         EXPECT_GE(psnr, c.minPsnr) << c.size;
     }
 }
+
+// Files that load and save in a moment are not retitled with their progress in tenths
+// during a run; a load after the run shows its progress again.
+TEST_F(Batching, QuickFilesShowNoProgressTitles) {
+    const std::string dir = ScratchDir("batch_titles");
+    mkdir((dir + "/out").c_str(), 0755);
+    for (int i = 0; i < 3; ++i) MakeJpeg(dir + "/p" + std::to_string(i) + ".jpg", 40, 30, i);
+    auto progressTitles = [] {
+        int n = 0;
+        for (const std::string& t : NativeHost.titles)
+            n += t.find("Loading file: ") != std::string::npos || t.find("Saving file") != std::string::npos;
+        return n;
+    };
+    NativeHostReset();
+    Parse("/Negative");
+    SetFileSpec(dir + "/*.jpg");
+    Batch.outputSpec = dir + "/out/*.jpg";
+    ASSERT_EQ(RunBatchCommand(), 0) << NativeHost.stdoutText;
+    EXPECT_EQ(ListFiles(dir + "/out", ".jpg").size(), 3u);
+    EXPECT_EQ(progressTitles(), 0);
+    NativeHostReset();
+    ASSERT_EQ(LoadAfresh(dir + "/p0.jpg"), 0);
+    EXPECT_GT(progressTitles(), 0);
+}
