@@ -29,6 +29,7 @@
 #include "platform/host.h"
 
 bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight) = nullptr;
+JpegRowSink* JpegRowResize = nullptr;
 
 namespace {
 
@@ -154,6 +155,9 @@ struct Decoder {
     // Where in the data the EXIF payload and the XMP marker lie (length 0: none).
     size_t exifAt, exifLength, xmpAt, xmpLength;
     JSAMPARRAY row;
+    // Where the rows go instead of the picture (null: into it), and the size it makes.
+    JpegRowSink* sink = nullptr;
+    unsigned sinkWidth = 0, sinkHeight = 0;
 };
 
 Decoder& ActiveDecoder(j_decompress_ptr cinfo) { return *static_cast<Decoder*>(cinfo->client_data); }
@@ -285,6 +289,12 @@ void DecodeRows(Decoder& d, CDib& picture, bool progress) {
     jpeg_decompress_struct& c = d.cinfo;
     const unsigned height = c.output_height;
     const bool direct = c.out_color_space == JCS_EXT_BGR;
+    while (d.sink != nullptr && c.output_scanline < height) {
+        const unsigned i = c.output_scanline;
+        if (progress) ShowLoadProgress(static_cast<int>(i * 10ull / height));
+        if (jpeg_read_scanlines(&c, d.row, 1) != 1) break;
+        d.sink->Row(static_cast<int>(height - 1 - i), d.row[0], picture);
+    }
     while (c.output_scanline < height) {
         const unsigned i = c.output_scanline;
         if (progress) ShowLoadProgress(static_cast<int>(i * 10ull / height));
@@ -366,6 +376,24 @@ void ChooseScale(Decoder& d) {
     }
 }
 
+// Whether the rows go to `sink` (when it takes them) or into the picture; the size of the
+// picture either way.
+void StreamInto(Decoder& d, JpegRowSink* sink) {
+    const jpeg_decompress_struct& c = d.cinfo;
+    d.sink = nullptr;
+    d.sinkWidth = c.output_width;
+    d.sinkHeight = c.output_height;
+    int w = 0, h = 0;
+    const uint8_t* exif = d.exifLength > 0 ? d.source.data + d.exifAt : nullptr;
+    if (sink != nullptr && c.out_color_space == JCS_EXT_BGR && c.output_components == 3 &&
+        sink->Begin(static_cast<int>(c.output_width), static_cast<int>(c.output_height), static_cast<int>(c.image_width),
+                    static_cast<int>(c.image_height), exif, d.exifLength, &w, &h)) {
+        d.sink = sink;
+        d.sinkWidth = static_cast<unsigned>(w);
+        d.sinkHeight = static_cast<unsigned>(h);
+    }
+}
+
 }  // namespace
 
 void ReleaseJpegReader() { Release(loader); }
@@ -389,8 +417,9 @@ int ReadJpegHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_
         return -1;
     }
     StartDecompressing(loader);
-    *width = static_cast<uint16_t>(loader.cinfo.output_width);
-    *height = static_cast<uint16_t>(loader.cinfo.output_height);
+    StreamInto(loader, JpegRowResize);
+    *width = static_cast<uint16_t>(loader.sinkWidth);
+    *height = static_cast<uint16_t>(loader.sinkHeight);
     *depth = 24;
     RecordFacts(loader, facts, space);
     return 0;
@@ -403,7 +432,7 @@ int ReadJpegPixels(CDib& picture, ImageFacts&) {
         ReportFileError(JpegErrorText(loader.errors));
         return -1;
     }
-    if (picture.width != loader.cinfo.output_width || picture.height != loader.cinfo.output_height ||
+    if (picture.width != loader.sinkWidth || picture.height != loader.sinkHeight ||
         picture.bitsPerPixel != 24) {
         Release(loader);
         return -1;

@@ -26,6 +26,22 @@ void ReleaseJpegReader();
 // phase asks it for the smallest size the picture of the stored size must keep (false:
 // decode whole) and decodes at the smallest of 1/2, 1/4 and 1/8 that still has that size.
 extern bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight);
+// A run that resizes each picture right after loading it can have a JPEG's rows resized
+// as they are decoded, so that the whole decoded picture is never held. While set, the
+// header phase asks Begin (the decoded size, after any reduced scale; the stored size; the
+// EXIF payload, may be null) for the size of the picture to create instead (false: the
+// rows are stored as usual); the pixel phase then hands it every decoded row, top first,
+// as storage row `row` (blue, green, red) of the decoded size. Colour files only.
+class JpegRowSink {
+public:
+    virtual bool Begin(int width, int height, int storedWidth, int storedHeight, const uint8_t* exif,
+                       size_t exifLength, int* outWidth, int* outHeight) = 0;
+    virtual void Row(int row, const uint8_t* bgr, CDib& picture) = 0;
+
+protected:
+    ~JpegRowSink() = default;
+};
+extern JpegRowSink* JpegRowResize;
 
 // The header alone; no state kept, nothing reported.
 int ProbeJpegHeader(uint16_t* height, uint16_t* width, uint16_t* depth);

@@ -183,3 +183,66 @@ void SampleInto(const CDib& src, CDib& dest) {
     for (int i = 0; i < h; ++i)
         SampleRow(src.Row(static_cast<int>(static_cast<int64_t>(i) * src.height / h)), columns.data(), w, dest.Row(i));
 }
+
+// What each destination row takes, and which destination rows each source row completes.
+struct StreamedResize::Tables {
+    ColumnTables columns;
+    int nw = 0;
+    std::vector<std::vector<int>> blendsAt;   // per source row r: the rows blending r and r + 1
+    std::vector<std::vector<int>> samplesAt;  // per source row: the rows sampling it
+    std::vector<unsigned> fy;                 // per destination row
+    std::vector<bool> blended;                // per source row: needed blended horizontally
+    std::map<int, std::vector<uint16_t>> rows;  // the blended source rows still needed
+};
+
+StreamedResize::StreamedResize() = default;
+StreamedResize::~StreamedResize() = default;
+
+int StreamedResize::Begin(int W, int H, const ResizeRequest& rq, int* w, int* h) {
+    int nw = 0, nh = 0;
+    const int size = ResizeTargetSize(W, H, rq, &nw, &nh);
+    if (size <= 0) return size;
+    try {
+        t_ = std::make_unique<Tables>();
+        if (!BuildColumnTables(t_->columns, W, nw, rq.xScale, rq.originX, true)) return -1;
+        t_->nw = nw;
+        t_->blendsAt.resize(static_cast<size_t>(H));
+        t_->samplesAt.resize(static_cast<size_t>(H));
+        t_->blended.assign(static_cast<size_t>(H), false);
+        t_->fy.resize(static_cast<size_t>(nh));
+        const double sy = 100.0 / rq.yScale;
+        for (int i = 0; i < nh; ++i) {
+            const long long hundredths = SourceHundredths(i, sy, rq.originY);
+            const long long r = hundredths / 100;
+            if (1 < r && r < H - 1) {
+                t_->fy[i] = static_cast<unsigned>(hundredths % 100);
+                t_->blendsAt[r].push_back(i);
+                t_->blended[r] = t_->blended[r + 1] = true;
+            } else {
+                t_->samplesAt[static_cast<size_t>(static_cast<uint64_t>(i) * H / nh)].push_back(i);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        t_.reset();
+        return -1;
+    }
+    *w = nw;
+    *h = nh;
+    return 1;
+}
+
+void StreamedResize::Feed(int row, const uint8_t* pixels, CDib& out) {
+    Tables& t = *t_;
+    const size_t values = static_cast<size_t>(t.nw) * 3;
+    if (t.blended[row]) {
+        std::vector<uint16_t>& slot = t.rows[row];
+        slot.resize(values);
+        BlendRowHorizontally(pixels, t.columns, t.nw, slot.data());
+    }
+    // Rows come from the top: row + 1 came just before, so each blend with it is complete.
+    for (int i : t.blendsAt[row])
+        BlendRowsVertically(t.rows[row + 1].data(), t.rows[row].data(), values, t.fy[i], out.Row(i));
+    for (int i : t.samplesAt[row]) SampleRow(pixels, t.columns.nearest.get(), t.nw, out.Row(i));
+    // Later rows only blend with rows up to this one.
+    t.rows.erase(t.rows.upper_bound(row), t.rows.end());
+}

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "core/dib.h"
 #include "ops/op_support.h"
@@ -50,3 +53,25 @@ int ResizeImage(CDib& image, const ResizeRequest& request, bool interpolate, OpP
 // blending: dest (j, i) = src (j x W / w, i x H / h), rows in storage order. The picture
 // drawn shrunk on the screen, as the window's stretch mode draws it, made once.
 void SampleInto(const CDib& src, CDib& dest);
+
+// ResizeImage done on the source rows as a decoder hands them over, from the top of the
+// picture down (storage rows H - 1 to 0), so that the whole source is never held: every
+// destination row is written as soon as the rows it needs have come, with the bytes
+// ResizeImage gives. Interpolation only; one source row is kept per pending blend.
+class StreamedResize {
+public:
+    StreamedResize();
+    ~StreamedResize();
+    StreamedResize(const StreamedResize&) = delete;
+    StreamedResize& operator=(const StreamedResize&) = delete;
+    // The size as ResizeTargetSize gives it (1, 0 or -1), with its tables made; -1 also
+    // when they cannot be allocated.
+    int Begin(int width, int height, const ResizeRequest& request, int* w, int* h);
+    // Source storage row `row` (24 bits, width of Begin's); `out` is the destination
+    // picture (24 bits, the size Begin gave).
+    void Feed(int row, const uint8_t* pixels, CDib& out);
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> t_;
+};

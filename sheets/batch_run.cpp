@@ -8,6 +8,7 @@
 #include "base/ids.h"
 #include "base/settings.h"
 #include "base/text.h"
+#include "codecs/exif.h"
 #include "core/current_image.h"
 #include "core/dib.h"
 #include "core/fileops.h"
@@ -24,6 +25,7 @@
 #include "ops/crop.h"
 #include "ops/filters.h"
 #include "ops/flip.h"
+#include "ops/resize.h"
 #include "platform/host.h"
 #include "settings/filelist.h"
 #include "sheets/batch.h"
@@ -59,28 +61,67 @@ BatchError Error(const char* format, const std::string& name, const char* brief)
 
 // The factor by which a reduced JPEG decode shrank the picture (2, 4 or 8), or 1: the
 // stored size against the size decoded, in either orientation.
-int DecodeReduction(const CDib& picture) {
-    const long long stored = std::max(CurrentImage.storedWidth, CurrentImage.storedHeight);
-    const int decoded = std::max(picture.width, picture.height);
+int DecodeReduction(long long storedWidth, long long storedHeight, int width, int height) {
+    const long long stored = std::max(storedWidth, storedHeight);
+    const int decoded = std::max(width, height);
     for (int d = 2; d <= 8; d *= 2)
         if ((stored + d - 1) / d == decoded) return d;
     return 1;
 }
 
-// The resize of step 4 and 5: 0, or -1 when it failed. `reduction`: the reduced decode's
+// The request of the resize step for a W x H picture. `reduction`: the reduced decode's
 // factor. Its pixel k holds the mean of full-size pixels k x d to k x d + d - 1, centred
 // (d - 1) / 2 beyond the full-size pixel the plain resize would take for k x d: the
 // resize samples that much earlier, so both land on the same places of the photo.
-int ResizeStep(CDib& picture, int reduction) {
+ResizeRequest ResizeStepRequest(int W, int H, int reduction) {
     if (Batch.resizeMode == 255) {
-        SizeTextFactors(Batch.resizeToText, picture.width, picture.height, &Batch.resize, &Batch.keepAspect);
+        SizeTextFactors(Batch.resizeToText, W, H, &Batch.resize, &Batch.keepAspect);
         if (Batch.keepAspect) Batch.resize.xScale = Batch.resize.yScale = std::min(Batch.resize.xScale, Batch.resize.yScale);
     }
     ResizeRequest request = Batch.resize;
     request.useSize = 0;
     request.originX = request.originY = -(reduction - 1) / (2.0 * reduction);
+    return request;
+}
+
+// The resize of step 4 and 5: 0, or -1 when it failed.
+int ResizeStep(CDib& picture, int reduction) {
+    const ResizeRequest request = ResizeStepRequest(picture.width, picture.height, reduction);
     return ResizeImage(picture, request, resizeInterpolate != 0, nullptr);
 }
+
+// The resize step done on a JPEG's rows while they are decoded, when it is the first edit
+// and the picture stays as decoded until then (no turn upright by its EXIF orientation):
+// the full-size picture is never held. The same bytes as the step after the load.
+class ResizeWhileDecoding : public JpegRowSink {
+public:
+    bool Begin(int width, int height, int storedWidth, int storedHeight, const uint8_t* exif, size_t exifLength,
+               int* outWidth, int* outHeight) override {
+        if (Batch.resizeMode == 0 || resizeInterpolate == 0) return false;
+        Cexif values;
+        if (AllowOrientationView && exif != nullptr && values.ParseExif(exif, exifLength) && values.orientation >= 2)
+            return false;
+        const ResizeRequest request =
+            ResizeStepRequest(width, height, DecodeReduction(storedWidth, storedHeight, width, height));
+        done = resize_.Begin(width, height, request, outWidth, outHeight) == 1;
+        return done;
+    }
+    void Row(int row, const uint8_t* bgr, CDib& picture) override { resize_.Feed(row, bgr, picture); }
+    bool done = false;
+
+private:
+    StreamedResize resize_;
+};
+
+// Sets the resize while decoding for one load and takes it back however the load ends.
+struct RowResizeDuringLoad {
+    RowResizeDuringLoad(bool on, ResizeWhileDecoding& sink) {
+        if (on) JpegRowResize = &sink;
+    }
+    ~RowResizeDuringLoad() { JpegRowResize = nullptr; }
+    RowResizeDuringLoad(const RowResizeDuringLoad&) = delete;
+    RowResizeDuringLoad& operator=(const RowResizeDuringLoad&) = delete;
+};
 
 // The user-defined 3x3 filter of the batch data; the user's own table entry is untouched.
 int FilterStep(CDib& picture, const std::string& name) {
@@ -127,11 +168,15 @@ void ColourStep(CDib& picture) {
 }
 
 // Steps 4 to 11 on the loaded picture: 0, or -1 after the failure was reported.
-int EditSteps(const std::string& name, bool reduced) {
+// `reduced`: the picture was decoded at a reduced scale; `resized`: the resize step was
+// done while decoding.
+int EditSteps(const std::string& name, bool reduced, bool resized) {
     CDib& picture = CurrentImage.dib;
+    const int reduction =
+        reduced ? DecodeReduction(CurrentImage.storedWidth, CurrentImage.storedHeight, picture.width, picture.height) : 1;
     try {
         if (picture.MakeTrueColour() < 0) throw kDibAllocFailure;
-        if (Batch.resizeMode != 0 && ResizeStep(picture, reduced ? DecodeReduction(picture) : 1) < 0) {
+        if (Batch.resizeMode != 0 && !resized && ResizeStep(picture, reduction) < 0) {
             ReportBatchError(Error("Resize failed in file <%s>", name, "Resize failed!"), false);
             return -1;
         }
@@ -227,15 +272,17 @@ int ProcessFile(const std::string& name) {
     }
     int loaded;
     const bool shrink = Batch.shrinkOnLoad && Batch.resizeMode != 0 && type == FT_JPEG;
+    ResizeWhileDecoding sink;
     {
         ReducedDecode reduced(shrink);
+        RowResizeDuringLoad streamed(Batch.resizeMode != 0 && type == FT_JPEG, sink);
         loaded = LoadRunInput(name);
     }
     if (loaded < 0) {
         ReportBatchError(Error("Error reading file <%s>", name, "Error reading file!"), true);
         return -1;
     }
-    if (EditSteps(name, shrink) < 0) return -1;
+    if (EditSteps(name, shrink, sink.done) < 0) return -1;
     return WriteStep(name);
 }
 

@@ -584,3 +584,42 @@ TEST_F(Batching, QuickFilesShowNoProgressTitles) {
     ASSERT_EQ(LoadAfresh(dir + "/p0.jpg"), 0);
     EXPECT_GT(progressTitles(), 0);
 }
+
+// A resize as the first edit is done on the rows while they are decoded; a photo turned
+// upright by its EXIF orientation is turned first, as the steps one after another do.
+TEST_F(Batching, ResizeWhileDecodingGivesTheStepsBytes) {
+    const std::string dir = ScratchDir("batch_streamed");
+    mkdir((dir + "/out").c_str(), 0755);
+    AllowOrientationView = 1;
+    for (int orientation : {0, 3, 6}) {
+        const std::string in = dir + "/in.jpg";
+        MakeJpeg(in, 70, 44, orientation);
+        if (orientation != 0) {
+            // An APP1 block whose one IFD entry is the orientation, right after SOI.
+            std::vector<uint8_t> bytes = ReadBytes(in);
+            const std::vector<uint8_t> app1 = {0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 0x2A, 0,
+                                               8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+                                               static_cast<uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0};
+            bytes.insert(bytes.begin() + 2, app1.begin(), app1.end());
+            WriteBytes(in, bytes);
+        }
+        NativeHostReset();
+        Parse("/ResizeTo=30*30");
+        SetFileSpec(in);
+        Batch.outputSpec = dir + "/out/*.bmp";
+        ASSERT_EQ(RunBatchCommand(), 0) << NativeHost.stdoutText;
+        ASSERT_EQ(LoadAfresh(dir + "/out/in.bmp"), 0);
+        const RgbImage batch = DibToRgb(CurrentImage.dib);
+
+        ASSERT_EQ(LoadAfresh(in), 0);
+        CDib& p = CurrentImage.dib;
+        EXPECT_EQ(p.width, orientation == 6 ? 44 : 70) << orientation;
+        ResizeRequest r;
+        r.xScale = r.yScale = std::min(30.0 / p.width, 30.0 / p.height);
+        ASSERT_EQ(ResizeImage(p, r, true, nullptr), 0);
+        const RgbImage steps = DibToRgb(p);
+        EXPECT_EQ(batch.width, steps.width) << orientation;
+        EXPECT_EQ(batch.height, steps.height) << orientation;
+        EXPECT_TRUE(batch.rgb == steps.rgb) << orientation;
+    }
+}

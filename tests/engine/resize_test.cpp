@@ -166,6 +166,41 @@ TEST_F(ResizeTest, MovedOriginShiftsTheBlendedSamples) {
                                    {190, 197, 207, 217}}));
 }
 
+// Rows fed from the top, as a decoder hands them over, give ResizeImage's bytes: shrinking
+// by several factors, a moved origin, a factor of 1 with an origin, and enlarging.
+TEST_F(ResizeTest, StreamedRowsGiveTheWholePicturesBytes) {
+    const struct {
+        int w, h;
+        double x, y, origin;
+    } cases[] = {
+        {300, 200, 0.26666666666666666, 0.26666666666666666, 0.0},
+        {97, 61, 0.5, 0.3, 0.0},
+        {150, 100, 0.5333333333333333, 0.5333333333333333, -0.25},
+        {40, 30, 1.0, 1.0, -0.375},
+        {33, 21, 2.5, 1.7, 0.0},
+    };
+    for (const auto& c : cases) {
+        CDib whole;
+        whole.Create(c.w, c.h, 24);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w * 3; ++x) whole.Row(y)[x] = static_cast<uint8_t>((x * 37 + y * 91 + x * y) % 251);
+        const CDib source(whole);
+        ResizeRequest r = Factors(c.x, c.y);
+        r.originX = r.originY = c.origin;
+        StreamedResize streamed;
+        int nw = 0, nh = 0;
+        ASSERT_EQ(streamed.Begin(c.w, c.h, r, &nw, &nh), 1) << c.w;
+        CDib out;
+        out.Create(nw, nh, 24);
+        for (int y = c.h - 1; y >= 0; --y) streamed.Feed(y, source.Row(y), out);
+        ASSERT_EQ(ResizeImage(whole, r, true, nullptr), 0);
+        ASSERT_EQ(whole.width, nw);
+        ASSERT_EQ(whole.height, nh);
+        for (int y = 0; y < nh; ++y)
+            ASSERT_EQ(std::memcmp(whole.Row(y), out.Row(y), static_cast<size_t>(nw) * 3), 0) << c.w << " row " << y;
+    }
+}
+
 TEST_F(ResizeTest, ExplicitSizeBeyondTheFactorsStaysInsideThePicture) {
     CDib dib;
     // Factors 0.5 but an explicit 8 x 6: c = trunc(3j x 200 / 300) = 2j runs past the
