@@ -7,7 +7,8 @@
 # `vipsthumbnail -s 800x600 -o %s.jpg[Q=85]` over the same files, one thread, alternating
 # in one command. Prints the medians of the elapsed time and the peak memory
 # (`/usr/bin/time -f %M`) of each run, and the ratios lumora / reference (below 1: ours
-# is faster or smaller).
+# is faster or smaller). Then w/big.jpg (12000x9000) alone in the same run: its peak memory
+# against one 24-bit frame of it (the aim: at most 1.2) and against vipsthumbnail's.
 # Usage: bench/bench-batch.sh WORKLOAD_DIR [runs] [files]   (files: the first N photos,
 #        default all 50; the program and the driver are built first if needed)
 set -euo pipefail
@@ -46,7 +47,7 @@ measure() {
   eval "peaks_$label+=($(tail -n 1 "$work/peak.txt"))"
 }
 
-# lumora_command OUTDIR [OPTION...]: sets cmd to the batch run writing into OUTDIR.
+# lumora_command OUTDIR [OPTION...]: sets cmd to the batch run over $input writing into OUTDIR.
 lumora_command() {
   cmd=(timeout -k 5 1200 wine "$program" "$(winpath "$input")\\*.jpg" /ResizeTo=800*600 /Quality=85
     "/SaveFile=$(winpath "$1")\\*.jpg" "${@:2}" /Exit=0)
@@ -80,6 +81,23 @@ for pair in "ours mogrify" "ours vips" "shrink mogrify" "shrink vips"; do
   printf 'ratio %-15s time %s, memory %s\n' "$a / $b:" "$(bench_ratio "$(med "times_$a")" "$(med "times_$b")")" \
     "$(bench_ratio "$(med "peaks_$a")" "$(med "peaks_$b")")"
 done
+
+# w/big.jpg (12000x9000) alone in the same batch run: its peak memory against one 24-bit
+# frame of it, and against vipsthumbnail's.
+biginput="$work/batch-big-in"
+mkdir -p "$biginput"
+[ -s "$biginput/big.jpg" ] || cp "$data/w/big.jpg" "$biginput/big.jpg"
+frame_kb=$((12000 * 9000 * 3 / 1024))
+times_big=(); peaks_big=(); times_bigvips=(); peaks_bigvips=()
+saved_input=$input saved_files=$files
+input=$biginput files=1
+lumora_command "$work/batch-big"
+measure big "$work/batch-big" "${cmd[@]}"
+measure bigvips "$work/batch-bigvips" vipsthumbnail -s 800x600 -o "$work/batch-bigvips/%s.jpg[Q=85]" "$biginput/big.jpg"
+input=$saved_input files=$saved_files
+printf 'big.jpg in a batch: peak %s KB = %s x its frame (%s KB); vipsthumbnail %s KB, ratio %s\n' "${peaks_big[0]}" \
+  "$(bench_ratio "${peaks_big[0]}" "$frame_kb")" "$frame_kb" "${peaks_bigvips[0]}" \
+  "$(bench_ratio "${peaks_big[0]}" "${peaks_bigvips[0]}")"
 
 # The shrunk decode against the plain run, per photo: the lowest and the mean PSNR.
 psnrs=()
