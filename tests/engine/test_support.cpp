@@ -20,6 +20,7 @@
 #include "platform/native/host_native.h"
 #include "core/quantise.h"
 #include "core/title.h"
+#include "settings/filelist.h"
 #include "settings/history.h"
 #include "base/settings.h"
 
@@ -189,6 +190,10 @@ void ResetEngineState() {
     titleText = "Lumora";
     ClearHistory(FolderHistory);
     ClearHistory(FileHistory);
+    // A test that ran a batch or opened a list leaves the folder's list and its file
+    // specification behind; the next test starts from the plain folder list.
+    FileList = FileListState();
+    fileSpec.clear();
 }
 
 void PutU16(std::vector<uint8_t>& v, uint32_t x) {
