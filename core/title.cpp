@@ -1,5 +1,7 @@
 #include "core/title.h"
 
+#include <chrono>
+
 #include "base/appstate.h"
 #include "core/current_image.h"
 #include "core/frames.h"
@@ -12,8 +14,12 @@
 std::string titleText = "Lumora";
 std::string titleSizeText;
 
+int loadProgressDelayMs = 150;
+
 namespace {
 int loadProgressShown = 0;
+int loadProgressChecked = 0;  // the largest tenth the clock was read for
+std::chrono::steady_clock::time_point loadProgressStart;
 
 }  // namespace
 
@@ -34,10 +40,20 @@ void ShowZoomInTitle(int drawn, int source) {
     if (EditState != EDIT_WRITING_ANIMATION) HostSetTitle(CutToUtf16Units(text, kMaxMessage));
 }
 
-void ResetLoadProgress() { loadProgressShown = 0; }
+void ResetLoadProgress() {
+    loadProgressShown = loadProgressChecked = 0;
+    loadProgressStart = std::chrono::steady_clock::now();
+}
 
 void ShowLoadProgress(int tenths) {
     if (tenths <= loadProgressShown) return;
+    if (loadProgressDelayMs > 0) {
+        // The clock is read once per tenth passed (readers call this for every row).
+        if (tenths <= loadProgressChecked) return;
+        loadProgressChecked = tenths;
+        if (std::chrono::steady_clock::now() - loadProgressStart < std::chrono::milliseconds(loadProgressDelayMs))
+            return;
+    }
     loadProgressShown = tenths;
     InputFile.ShowProgressTitle("Loading file: ", FormatText(" %d%%", tenths * 10));
 }

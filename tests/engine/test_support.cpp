@@ -187,6 +187,7 @@ void ResetEngineState() {
     ditherMethod = '2';
     DisplayMode = 'N';
     titleText = "Lumora";
+    loadProgressDelayMs = 0;  // the tests' loads are fast: they see every step of the progress
     ClearHistory(FolderHistory);
     ClearHistory(FileHistory);
 }
