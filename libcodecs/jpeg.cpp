@@ -32,7 +32,6 @@ bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHe
 
 namespace {
 
-constexpr size_t kPortion = 4096;
 constexpr size_t kCommentLimit = 250;
 
 // ------------------------------------------------------------ errors
@@ -66,7 +65,10 @@ std::string JpegErrorText(const ErrorManager& errors) {
 
 // ------------------------------------------------------------ the file in memory
 
-// Hands out the bytes in place, a portion at a time. When they are used up a file that
+// Hands out the bytes in place, all of them at once: libjpeg decodes the entropy-coded
+// data on its fast path only while the buffer holds a whole MCU's worth of worst-case
+// bytes (512 a block), which handing out portions of a few KB denies most of the time.
+// When they are used up a file that
 // gave anything ends with an end-of-image marker of its own (a cut file shows what it
 // holds); the marker is a constant, nothing is ever written into the data.
 struct MemorySource {
@@ -84,7 +86,7 @@ void TermSource(j_decompress_ptr) {}
 boolean FillInputBuffer(j_decompress_ptr cinfo) {
     auto* src = reinterpret_cast<MemorySource*>(cinfo->src);
     if (src->handedOut < src->size) {
-        const size_t n = std::min(kPortion, src->size - src->handedOut);
+        const size_t n = src->size - src->handedOut;
         src->pub.next_input_byte = src->data + src->handedOut;
         src->pub.bytes_in_buffer = n;
         src->handedOut += n;
