@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,21 @@ struct ThumbEntry {
     int32_t loadResult = 0;  // a ThumbLoadResult
     std::string sizeText;    // "%d * %d"
 };
-extern ThumbEntry thumbEntries[kMaxThumbEntries];
+// The table of up to kMaxThumbEntries entries. It holds only the entries used so far
+// (an entry comes into being, empty, when it is first asked for, and stays where it is
+// while the table grows), so that a run that shows no sheet does not make and clear
+// 100,000 entries (10 MB) when it starts.
+class ThumbTable {
+public:
+    ThumbEntry& operator[](size_t index) {
+        if (index >= entries_.size()) entries_.resize(index + 1);
+        return entries_[index];
+    }
+
+private:
+    std::deque<ThumbEntry> entries_;
+};
+extern ThumbTable thumbEntries;
 
 // The sheet state.
 extern uint16_t sheetWidth;
