@@ -5,11 +5,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "core/dib.h"
+#include "core/growing_table.h"
 
 constexpr int kMaxThumbEntries = 100000;
 
@@ -23,21 +23,8 @@ struct ThumbEntry {
     int32_t loadResult = 0;  // a ThumbLoadResult
     std::string sizeText;    // "%d * %d"
 };
-// The table of up to kMaxThumbEntries entries. It holds only the entries used so far
-// (an entry comes into being, empty, when it is first asked for, and stays where it is
-// while the table grows), so that a run that shows no sheet does not make and clear
-// 100,000 entries (10 MB) when it starts.
-class ThumbTable {
-public:
-    ThumbEntry& operator[](size_t index) {
-        if (index >= entries_.size()) entries_.resize(index + 1);
-        return entries_[index];
-    }
-
-private:
-    std::deque<ThumbEntry> entries_;
-};
-extern ThumbTable thumbEntries;
+// Up to kMaxThumbEntries entries, made as they are used.
+extern GrowingTable<ThumbEntry> thumbEntries;
 
 // The sheet state.
 extern uint16_t sheetWidth;
