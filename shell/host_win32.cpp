@@ -62,14 +62,23 @@ void HostBeep() { MessageBeep(MB_OK); }
 
 void HostPrintStdout(const std::string& text) { WriteToStdHandle(STD_OUTPUT_HANDLE, text); }
 
+namespace {
+uint64_t titlesSet = 0;
+}  // namespace
+
 void HostSetTitle(const std::string& text) {
     if (MainWindow == nullptr) return;
     SetWindowTextW(MainWindow, Widen(text).c_str());
+    ++titlesSet;
 }
 
 void HostSetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
 
-void HostRedrawImage() { RedrawImage(); }
+bool HostRedrawImage() {
+    const uint64_t before = titlesSet;
+    RedrawImage();
+    return titlesSet != before;
+}
 
 // A frame of an animation has the size of the one before: no new layout, and no erase of
 // the background, which would flicker.
