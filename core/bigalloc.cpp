@@ -42,7 +42,11 @@ void* AllocateBlock(size_t bytes) {
     const size_t rounded = Capacity(bytes);
     void* p = std::aligned_alloc(kHugePage, rounded);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (p != nullptr) madvise(p, rounded, MADV_HUGEPAGE);  // a hint: failure changes nothing
+    // A hint (failure changes nothing), for the whole huge pages the request covers: a
+    // huge page at the end would make all of its 2 MiB resident for the part of it used,
+    // up to 1.7 MB beyond the picture (5 % of a 12-megapixel frame). The end takes small
+    // pages, as many as it touches.
+    if (p != nullptr) madvise(p, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
 #endif
     if (p != nullptr) ++freshBlocks;
     return p;

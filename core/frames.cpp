@@ -8,7 +8,7 @@
 #include "core/current_image.h"
 #include "core/formats.h"
 
-AnimFrame animFrames[kMaxAnimFrames];
+GrowingTable<AnimFrame> animFrames;
 uint16_t animScreenWidth = 0;
 uint16_t animScreenHeight = 0;
 bool animFramesLoaded = false;

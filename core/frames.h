@@ -10,6 +10,7 @@
 
 #include "base/appstate.h"  // animFrameCount: the frames loaded
 #include "core/dib.h"
+#include "core/growing_table.h"
 
 struct AnimFrame {
     uint16_t height = 0;  // the frame's own rectangle on the screen
@@ -24,7 +25,8 @@ struct AnimFrame {
 };
 
 constexpr int kMaxAnimFrames = 4096;
-extern AnimFrame animFrames[kMaxAnimFrames];
+// Up to kMaxAnimFrames frames, made as they are used.
+extern GrowingTable<AnimFrame> animFrames;
 
 // Size of the animation's screen.
 extern uint16_t animScreenWidth;

@@ -71,12 +71,12 @@ void BeginReplacing(const LoadSteps& steps, ImageFacts facts) {
 
 // How a load's end is shown: a failed load blacks out the picture it had begun to replace
 // (unless `blackOut` is false: a picture that could not be created has nothing to black
-// out), the title is shown when `showTitle`, and the window is redrawn.
+// out), the window is redrawn, and the title is shown when `showTitle`, unless the repaint
+// showed it already (with the zoom, which then stays: the plain title would only flash).
 void PresentLoad(int result, bool blackOut, bool showTitle) {
     if (result < 0 && blackOut && !CurrentImage.dib.Empty()) CurrentImage.dib.FillRGB(0);
     CurrentImage.failedLoad = result < 0;
-    if (showTitle) ShowTitle();
-    HostRedrawImage();
+    if (!HostRedrawImage() && showTitle) ShowTitle();
 }
 
 // The end every decoded load and page shares: the file's bytes go, the picture becomes 24

@@ -5,7 +5,7 @@
 #include "core/report.h"
 #include "platform/host.h"
 
-ThumbEntry thumbEntries[kMaxThumbEntries];
+GrowingTable<ThumbEntry> thumbEntries;
 
 uint16_t sheetWidth = 1024;
 uint16_t sheetHeight = 768;

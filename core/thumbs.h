@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/dib.h"
+#include "core/growing_table.h"
 
 constexpr int kMaxThumbEntries = 100000;
 
@@ -22,7 +23,8 @@ struct ThumbEntry {
     int32_t loadResult = 0;  // a ThumbLoadResult
     std::string sizeText;    // "%d * %d"
 };
-extern ThumbEntry thumbEntries[kMaxThumbEntries];
+// Up to kMaxThumbEntries entries, made as they are used.
+extern GrowingTable<ThumbEntry> thumbEntries;
 
 // The sheet state.
 extern uint16_t sheetWidth;

@@ -14,10 +14,14 @@
 std::string titleText = "Lumora";
 std::string titleSizeText;
 
+int loadProgressDelayMs = 150;
+
 namespace {
 int loadProgressShown = 0;
 std::chrono::steady_clock::time_point stepStart;
 bool quietShortSteps = false;
+int loadProgressChecked = 0;  // the largest tenth the clock was read for
+std::chrono::steady_clock::time_point loadProgressStart;
 
 }  // namespace
 
@@ -47,12 +51,20 @@ bool StepProgressDue() {
 }
 
 void ResetLoadProgress() {
-    loadProgressShown = 0;
+    loadProgressShown = loadProgressChecked = 0;
+    loadProgressStart = std::chrono::steady_clock::now();
     StartStepProgress();
 }
 
 void ShowLoadProgress(int tenths) {
     if (tenths <= loadProgressShown || !StepProgressDue()) return;
+    if (loadProgressDelayMs > 0) {
+        // The clock is read once per tenth passed (readers call this for every row).
+        if (tenths <= loadProgressChecked) return;
+        loadProgressChecked = tenths;
+        if (std::chrono::steady_clock::now() - loadProgressStart < std::chrono::milliseconds(loadProgressDelayMs))
+            return;
+    }
     loadProgressShown = tenths;
     InputFile.ShowProgressTitle("Loading file: ", FormatText(" %d%%", tenths * 10));
 }

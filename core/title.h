@@ -14,7 +14,10 @@ void ShowTitle();
 // the report, which stays until the next picture loads.
 bool TitleHoldsLoadReport();
 void ShowZoomInTitle(int drawn, int source);
-// Load progress in tenths; shows only values larger than the last one since the reset.
+// Load progress in tenths; shows only values larger than the last one since the reset,
+// and only once the load has run `loadProgressDelayMs` since the reset: a load that ends
+// sooner shows no progress (each title change costs the window system a repaint of the
+// caption, about a millisecond under Wine, ten of them a photo's load).
 void ShowLoadProgress(int tenths);
 void ResetLoadProgress();
 // While a batch run converts file after file (QuietShortSteps(true)), a file's load and
@@ -25,6 +28,7 @@ void ResetLoadProgress();
 void QuietShortSteps(bool on);
 void StartStepProgress();
 bool StepProgressDue();
+extern int loadProgressDelayMs;  // 150; 0 shows every step at once
 // "label done%" where done% = done * 100 / total.
 void ShowPercentInTitle(long long total, long long done, const std::string& label);
 // titleText for the picture being loaded: the list position ("(n of m)" or empty), the

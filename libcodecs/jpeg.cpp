@@ -66,10 +66,12 @@ std::string JpegErrorText(const ErrorManager& errors) {
 
 // ------------------------------------------------------------ the file in memory
 
-// Hands out the bytes in place, all of them at once: the Huffman decoder takes its fast
-// path only while several kilobytes are at hand, so smaller portions would slow every
-// block near a portion's end. When they are used up a file that gave anything ends with an end-of-image marker of its own (a cut file shows what it
-// holds); the marker is a constant, nothing is ever written into the data.
+// Hands out the bytes in place, all of them at once: libjpeg decodes the entropy-coded
+// data on its fast path only while the buffer holds a whole MCU's worth of worst-case
+// bytes (512 a block), which handing out portions of a few KB denies most of the time.
+// When they are used up a file that gave anything ends with an end-of-image marker of
+// its own (a cut file shows what it holds); the marker is a constant, nothing is ever
+// written into the data.
 struct MemorySource {
     jpeg_source_mgr pub;
     const uint8_t* data;

@@ -18,6 +18,7 @@ extern "C" {
 #include "core/outstream.h"
 #include "core/report.h"
 #include "movie/movie_encoder.h"
+#include "movie/movie_libraries.h"
 #include "platform/host.h"
 
 MovieFrameSource* movieListFrames = nullptr;
@@ -145,6 +146,11 @@ std::string MovieElapsedText(int64_t milliseconds) {
 }
 
 int EncodeMovie(OutStream& out, MovieFrameSource& frames, void (*showProgress)(const std::string& text)) {
+    std::string unavailable;
+    if (!LoadMovieLibraries(&unavailable)) {
+        ReportMovieError(unavailable, LibraryMessages());
+        return -1;
+    }
     MovieState state;
     ListenToLibrary library;
     const int count = frames.Count();

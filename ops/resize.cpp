@@ -1,6 +1,7 @@
 #include "ops/resize.h"
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -175,13 +176,37 @@ int ResizeImage(CDib& image, const ResizeRequest& rq, bool interpolate, OpProgre
     return 0;
 }
 
+namespace {
+
+// SampleRow into 32-bit pixels: four bytes are read at once where the row holds them
+// (`limit` is the row's pixel bytes), and the fourth byte written is 0.
+void SampleRowWide(const uint8_t* src, const uint32_t* columns, int nw, uint32_t limit, uint8_t* dst) {
+    for (int j = 0; j < nw; ++j, dst += 4) {
+        const uint8_t* p = src + columns[j];
+        if (columns[j] + 4 <= limit) {
+            std::memcpy(dst, p, 4);
+        } else {
+            dst[0] = p[0];
+            dst[1] = p[1];
+            dst[2] = p[2];
+        }
+        dst[3] = 0;
+    }
+}
+
+}  // namespace
+
 void SampleInto(const CDib& src, CDib& dest) {
     const int w = dest.width, h = dest.height;
     std::vector<uint32_t> columns(static_cast<size_t>(w));
     for (int j = 0; j < w; ++j)
         columns[j] = static_cast<uint32_t>(static_cast<uint64_t>(j) * src.width / w * 3);
-    for (int i = 0; i < h; ++i)
-        SampleRow(src.Row(static_cast<int>(static_cast<int64_t>(i) * src.height / h)), columns.data(), w, dest.Row(i));
+    const uint32_t limit = static_cast<uint32_t>(src.width) * 3;
+    for (int i = 0; i < h; ++i) {
+        const uint8_t* row = src.Row(static_cast<int>(static_cast<int64_t>(i) * src.height / h));
+        if (dest.bitsPerPixel == 32) SampleRowWide(row, columns.data(), w, limit, dest.Row(i));
+        else SampleRow(row, columns.data(), w, dest.Row(i));
+    }
 }
 
 // What each destination row takes, and which destination rows each source row completes.

@@ -49,9 +49,10 @@ int ResizeTargetSize(int pictureWidth, int pictureHeight, const ResizeRequest& r
 // counts as 0).
 int ResizeImage(CDib& image, const ResizeRequest& request, bool interpolate, OpProgress progress);
 
-// Fills `dest` (24 bits, already of its own size w x h) from `src` (24 bits) without
-// blending: dest (j, i) = src (j x W / w, i x H / h), rows in storage order. The picture
-// drawn shrunk on the screen, as the window's stretch mode draws it, made once.
+// Fills `dest` (24 or 32 bits, already of its own size w x h) from `src` (24 bits) without
+// blending: dest (j, i) = src (j x W / w, i x H / h), rows in storage order; a 32-bit
+// pixel's fourth byte is 0. The picture drawn shrunk on the screen, as the window's
+// stretch mode draws it, made once (32 bits: the screen's own layout, drawn by plain copies).
 void SampleInto(const CDib& src, CDib& dest);
 
 // ResizeImage done on the source rows as a decoder hands them over, from the top of the

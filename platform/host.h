@@ -39,7 +39,8 @@ void HostPrintStdout(const std::string& text);
 void HostSetTitle(const std::string& text);
 void HostSetWaitCursor(bool wait);
 // The current picture changed size or content: lay the window out again and repaint.
-void HostRedrawImage();
+// True when the repaint set the title itself (the picture's title with its zoom).
+bool HostRedrawImage();
 // Dispatch pending window messages during long work.
 void HostPumpMessages();
 // The picture changed content but not size (the next frame of an animation): repaint only.

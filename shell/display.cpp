@@ -1,7 +1,8 @@
 // Painting, window placement, mode commands, scroll bars and the wheel zoom. Every mode
 // draws with one StretchDIBits from the 24-bit block, except that a whole picture drawn
 // smaller than it is comes from a copy shrunk once per picture and size: stretching
-// 12 megapixels on every paint costs about as much as decoding them.
+// 12 megapixels on every paint costs about as much as decoding them. The copy has 32-bit
+// pixels, the screen's own layout, which the system draws without converting them.
 #include "shell/display.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ const CDib* ShrunkPictureFor(const CDib& dib, int width, int height) {
         return &shrunk.dib;
     shrunk.serial = 0;
     try {
-        shrunk.dib.Create(width, height, 24);
+        shrunk.dib.Create(width, height, 32);
     } catch (const char*) {
         shrunk.dib.Free();
         return nullptr;
@@ -163,9 +164,13 @@ void BestFitNoBorderDraw(HWND window) {
     rect.top -= m.work.y + m.menuHeight;
     rect.left -= m.work.x;
     AdjustWindowRect(&rect, kFrameStyleWithoutMenu, FALSE);
+    // The placement is set only when it changes: setting it costs the window system a
+    // round of messages even when the window stays where it is, on every paint.
     WINDOWPLACEMENT placement = {};
     placement.length = sizeof placement;
-    if (GetWindowPlacement(window, &placement)) {
+    if (GetWindowPlacement(window, &placement) &&
+        (!IsWindowVisible(window) || placement.showCmd != SW_SHOWNORMAL ||
+         !EqualRect(&placement.rcNormalPosition, &rect))) {
         placement.flags = 0;
         placement.showCmd = SW_SHOWNORMAL;
         placement.rcNormalPosition = rect;
@@ -173,7 +178,9 @@ void BestFitNoBorderDraw(HWND window) {
     }
 
     if (HDC dc = GetDC(window)) {
+        // Black around the picture; the picture's own rectangle is drawn over at once.
         RECT all = {0, 0, m.screenWidth, m.menuHeight + m.screenHeight + m.captionHeight};
+        ExcludeClipRect(dc, pic.x, pic.y, pic.x + pic.width, pic.y + pic.height);
         FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         ReleaseDC(window, dc);
     }

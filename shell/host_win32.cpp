@@ -63,6 +63,10 @@ void HostBeep() { MessageBeep(MB_OK); }
 
 void HostPrintStdout(const std::string& text) { WriteToStdHandle(STD_OUTPUT_HANDLE, text); }
 
+namespace {
+uint64_t titlesSet = 0;
+}  // namespace
+
 void HostSetTitle(const std::string& text) {
     if (MainWindow == nullptr) return;
     // The same title again (a load and its display both title the picture) is not set
@@ -73,11 +77,16 @@ void HostSetTitle(const std::string& text) {
     if (length >= 0 && static_cast<size_t>(length) == wide.size() && wide.compare(0, wide.size(), shown, wide.size()) == 0)
         return;
     SetWindowTextW(MainWindow, wide.c_str());
+    ++titlesSet;
 }
 
 void HostSetWaitCursor(bool wait) { SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW)); }
 
-void HostRedrawImage() { RedrawImage(); }
+bool HostRedrawImage() {
+    const uint64_t before = titlesSet;
+    RedrawImage();
+    return titlesSet != before;
+}
 
 // A frame of an animation has the size of the one before: no new layout, and no erase of
 // the background, which would flicker.

@@ -28,6 +28,7 @@ void NativeHostReset() {
     NativeHostReplaceError = 0;
     NativeHostOnPump = nullptr;
     NativeHostTimerFails = false;
+    NativeHostRedrawTitle.clear();
 }
 
 namespace {
@@ -64,7 +65,13 @@ void HostPrintStdout(const std::string& text) {
 
 void HostSetTitle(const std::string& text) { NativeHost.titles.push_back(text); }
 void HostSetWaitCursor(bool) {}
-void HostRedrawImage() { ++NativeHost.redraws; }
+std::string NativeHostRedrawTitle;
+bool HostRedrawImage() {
+    ++NativeHost.redraws;
+    if (NativeHostRedrawTitle.empty()) return false;
+    NativeHost.titles.push_back(NativeHostRedrawTitle);
+    return true;
+}
 void HostRepaintImage() { ++NativeHost.repaints; }
 void HostLayOutWindow() { ++NativeHost.layouts; }
 

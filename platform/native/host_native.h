@@ -39,3 +39,5 @@ extern uint32_t NativeHostCreateError;
 extern uint32_t NativeHostReplaceError;
 // When true, arming the frame timer fails as when the system has no timer left.
 extern bool NativeHostTimerFails;
+// When not empty: every redraw sets this title, as a paint that shows the zoom does.
+extern std::string NativeHostRedrawTitle;

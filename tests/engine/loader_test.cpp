@@ -63,6 +63,31 @@ TEST_F(Loader, LoadsAndTitlesAPicture) {
     EXPECT_TRUE(loading);
 }
 
+// The end of a load shows the picture's title once: the repaint's own title (with the
+// zoom) when the repaint sets one, else the plain title after the repaint.
+TEST_F(Loader, TheTitleIsShownOnceAfterTheRepaint) {
+    std::string path = Put("t.bmp", MakeBmp24(3, 2, 0x40));
+    const std::string titled = " t.bmp (3x2x24)";
+    struct Case {
+        std::string repaintTitle;
+        std::vector<std::string> titlesAfterLoading;
+    };
+    const Case cases[] = {{"", {titled}}, {titled + " (50%)", {titled + " (50%)"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repaintTitle);
+        NativeHostReset();
+        NativeHostRedrawTitle = c.repaintTitle;
+        ASSERT_EQ(LoadImageFile({path, HISTORY_NONE}), 0) << Box();
+        std::vector<std::string> after;  // the titles after the load's own ones
+        for (const std::string& t : NativeHost.titles) {
+            if (t.rfind("Loading file", 0) == 0) after.clear();
+            else after.push_back(t);
+        }
+        EXPECT_EQ(after, c.titlesAfterLoading);
+        EXPECT_EQ(NativeHost.redraws, 1);
+    }
+}
+
 TEST_F(Loader, QuotesAndTrailingBlanksAreIgnoredAndBareNamesGetTheFolder) {
     std::string path = Put("q.bmp", MakeBmp24(1, 1, 1));
     ASSERT_EQ(Load("\"" + path + "\" \n"), 0) << Box();

@@ -56,6 +56,28 @@ TEST_F(Reporting, ZoomAndProgressInTheTitle) {
     EXPECT_EQ(NativeHost.titles.size(), shown);
 }
 
+// A load shows its progress only once it has run the delay: a fast one shows none, and
+// a reset starts the wait again.
+TEST_F(Reporting, LoadProgressWaitsForTheDelay) {
+    struct Case {
+        int delayMs;
+        std::vector<int> steps;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {0, {1, 1, 2, 5}, {"Loading file: holiday.jpg 10%", "Loading file: holiday.jpg 20%", "Loading file: holiday.jpg 50%"}},
+        {60 * 60 * 1000, {1, 2, 5, 10}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.delayMs);
+        loadProgressDelayMs = c.delayMs;
+        NativeHostReset();
+        ResetLoadProgress();
+        for (int tenths : c.steps) ShowLoadProgress(tenths);
+        EXPECT_EQ(NativeHost.titles, c.shown);
+    }
+}
+
 TEST_F(Reporting, RoutesByRunMode) {
     ReportFileError("File is truncated ");
     ASSERT_EQ(NativeHost.boxes.size(), 1u);

@@ -367,21 +367,31 @@ TEST_F(ResizeTest, DialogOkRequestsTheTypedSize) {
 namespace {
 
 // The copy a shrunk picture is drawn from takes whole pixels, never blends, and covers
-// the picture from its first pixel to within one step of its last, whatever the ratio.
+// the picture from its first pixel to within one step of its last, whatever the ratio; a
+// 32-bit copy holds the same colours with a fourth byte of 0 (also at the last column,
+// read without the four bytes the rest are read with, and where the copy is wider).
 TEST(ShrunkCopy, TakesEveryPixelFromTheSourceAtItsStep) {
     CDib source;
     opstest::MakePattern(source, 4000, 3000);
-    const std::pair<int, int> sizes[] = {{1272, 954}, {1000, 750}, {3999, 2999}, {7, 1}, {1, 5}};
-    for (const auto& [w, h] : sizes) {
-        CDib copy;
-        copy.Create(w, h, 24);
-        SampleInto(source, copy);
-        for (int i : {0, h / 2, h - 1}) {
-            for (int j : {0, w / 3, w - 1}) {
-                const int sx = static_cast<int>(static_cast<long long>(j) * 4000 / w);
-                const int sy = static_cast<int>(static_cast<long long>(i) * 3000 / h);
-                EXPECT_EQ(0, std::memcmp(copy.Row(i) + 3 * j, source.Row(sy) + 3 * sx, 3))
-                    << w << "x" << h << " at " << j << "," << i;
+    const std::pair<int, int> sizes[] = {{1272, 954}, {1000, 750}, {3999, 2999}, {7, 1}, {1, 5}, {4003, 3}};
+    for (const int depth : {24, 32}) {
+        for (const auto& [w, h] : sizes) {
+            CDib copy;
+            copy.Create(w, h, depth);
+            SampleInto(source, copy);
+            const int bytes = depth / 8;
+            for (int i : {0, h / 2, h - 1}) {
+                for (int j : {0, w / 3, w - 2, w - 1}) {
+                    if (j < 0) continue;
+                    const int sx = static_cast<int>(static_cast<long long>(j) * 4000 / w);
+                    const int sy = static_cast<int>(static_cast<long long>(i) * 3000 / h);
+                    const uint8_t* pixel = copy.Row(i) + bytes * j;
+                    EXPECT_EQ(0, std::memcmp(pixel, source.Row(sy) + 3 * sx, 3))
+                        << depth << " bits " << w << "x" << h << " at " << j << "," << i;
+                    if (depth == 32) {
+                        EXPECT_EQ(pixel[3], 0) << w << "x" << h << " at " << j << "," << i;
+                    }
+                }
             }
         }
     }

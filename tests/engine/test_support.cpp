@@ -188,6 +188,7 @@ void ResetEngineState() {
     ditherMethod = '2';
     DisplayMode = 'N';
     titleText = "Lumora";
+    loadProgressDelayMs = 0;  // the tests' loads are fast: they see every step of the progress
     ClearHistory(FolderHistory);
     ClearHistory(FileHistory);
     // A test that ran a batch or opened a list leaves the folder's list and its file

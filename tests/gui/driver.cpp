@@ -127,6 +127,9 @@ const WCHAR kDialogClass[] = TEXT("#32770");
 constexpr int kMessageBoxTextId = 0xFFFF;
 constexpr DWORD kDefaultWaitMs = 5000;
 constexpr UINT kPollMs = 10;
+// Waits for a title poll more finely: reading the title sends nothing to the program, and a
+// benchmark timing a step up to the title must not count up to a whole poll period with it.
+constexpr UINT kTitlePollMs = 1;
 
 // --- text ---
 
@@ -856,7 +859,7 @@ void WaitTitle(Arguments& args, Match how) {
         if (Now() >= deadline)
             Fail(std::string("the title does not ") + MatchName(how) + " \"" + Narrow(wanted) + "\" within " +
                  std::to_string(ms) + " ms; it is \"" + Narrow(title) + "\"");
-        Sleep(kPollMs);
+        Sleep(kTitlePollMs);
     }
 }
 
@@ -1145,7 +1148,11 @@ void RunStep(const std::string& name, Arguments& args) {
         if (!WaitUntilGone(window, ms)) Fail("the main window is still there after " + std::to_string(ms) + " ms");
     } else if (name == "stopwatch") {
         // The first call starts it; every later one prints the microseconds since the one
-        // before (benchmarks time the program from inside one driver run).
+        // before (benchmarks time the program from inside one driver run). The first use of
+        // the keyboard functions in a process loads the keyboard layout (under Wine it also
+        // opens the display, about 10 ms): done before the time is taken, so that a timed
+        // "key" step costs the driver no more than posting the messages.
+        MapVirtualKeyW(0, 0);
         static LARGE_INTEGER last = {};
         LARGE_INTEGER now, frequency;
         QueryPerformanceCounter(&now);
