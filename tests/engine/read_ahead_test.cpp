@@ -1,0 +1,357 @@
+// Reading the next picture ahead: what a step may take and when, the waiting, the memory
+// bound, the reuse of the spare block, and the load that takes a decoded picture.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "core/current_image.h"
+#include "core/filemem.h"
+#include "core/fileops.h"
+#include "core/loader.h"
+#include "core/read_ahead.h"
+#include "core/title.h"
+#include "open/open.h"
+#include "platform/host.h"
+#include "platform/native/host_native.h"
+#include "test_support.h"
+
+namespace {
+
+// The decode the worker runs in these tests: a 24-bit BMP file's rows copied into the
+// picture (as the loader's own reader gives them), with a gate that holds it at its start
+// and counts of the decodes begun and ended.
+struct FakeDecode {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool gateOpen = true;
+    bool fail = false;
+    int started = 0;
+    int ended = 0;
+
+    void Reset() {
+        std::lock_guard<std::mutex> hold(lock);
+        gateOpen = true;
+        fail = false;
+        started = ended = 0;
+    }
+    void SetGate(bool open) {
+        std::lock_guard<std::mutex> hold(lock);
+        gateOpen = open;
+        changed.notify_all();
+    }
+    void WaitFor(int* counter, int count) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [&] { return *counter >= count; });
+    }
+    void Count(int* counter) {
+        std::lock_guard<std::mutex> hold(lock);
+        ++*counter;
+        changed.notify_all();
+    }
+};
+FakeDecode fake;
+
+uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+int DecodeBmpRows(const std::string& path, FileType, CDib& picture, ImageFacts& facts, std::string* message) {
+    {
+        std::unique_lock<std::mutex> hold(fake.lock);
+        ++fake.started;
+        fake.changed.notify_all();
+        fake.changed.wait(hold, [] { return fake.gateOpen; });
+    }
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    int result = -1;
+    if (!fake.fail && bytes.size() >= 54) {
+        const int w = static_cast<int>(Le32(bytes, 18)), h = static_cast<int>(Le32(bytes, 22));
+        picture.Create(w, h, 24);
+        std::memcpy(picture.bits, bytes.data() + 54, std::min<size_t>(picture.imageSize, bytes.size() - 54));
+        facts.storedWidth = static_cast<uint32_t>(w);
+        facts.storedHeight = static_cast<uint32_t>(h);
+        facts.storedBitsPerPixel = 24;
+        result = 0;
+    } else if (message != nullptr) {
+        *message = "not a picture";
+    }
+    fake.Count(&fake.ended);
+    return result;
+}
+
+bool AnyType(FileType) { return true; }
+
+class ReadAhead : public ::testing::Test {
+protected:
+    std::string dir;
+    std::unique_ptr<CReadAhead> ahead;
+    std::thread worker;
+    std::string cwd;
+
+    void SetUp() override {
+        cwd = HostGetCurrentDir();
+        ResetEngineState();
+        NativeHostReset();
+        fake.Reset();
+        dir = ScratchDir("read_ahead");
+        Start();
+    }
+    void TearDown() override {
+        fake.SetGate(true);
+        Finish();
+        HostSetCurrentDir(cwd);
+        ResetEngineState();
+    }
+    void Start(uint64_t limit = kReadAheadMemoryLimit) {
+        ahead.reset(new CReadAhead(DecodeBmpRows, AnyType, limit));
+        worker = std::thread([this] { ahead->RunWorker(); });
+    }
+    void Finish() {
+        ahead->Stop();
+        if (worker.joinable()) worker.join();
+    }
+    std::string Put(const std::string& name, int w, int h, uint8_t fill) {
+        const std::string path = dir + "/" + name;
+        WriteBytes(path, MakeBmp24(w, h, fill));
+        return path;
+    }
+    // Asks for `path` and waits until its decode has ended.
+    void ReadAheadOf(const std::string& path, uint64_t shownBytes = 0) {
+        const int before = fake.ended;
+        ASSERT_TRUE(ahead->Request(path, shownBytes));
+        fake.WaitFor(&fake.ended, before + 1);
+    }
+};
+
+// Sets a file's last-write time, in seconds.
+void SetWriteTime(const std::string& path, long seconds) {
+    struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(utimes(path.c_str(), times), 0);
+}
+
+TEST_F(ReadAhead, ATakeAfterTheReadGivesThePictureAndItsFacts) {
+    const std::string path = Put("a.bmp", 5, 3, 0x5A);
+    ReadAheadOf(path);
+    CDib picture;
+    picture.Create(2, 2, 24);
+    const uint8_t* carried = picture.info;
+    ImageFacts facts;
+    ASSERT_TRUE(ahead->Take(path, picture, facts));
+    EXPECT_EQ(picture.width, 5);
+    EXPECT_EQ(picture.height, 3);
+    EXPECT_EQ(picture.bitsPerPixel, 24);
+    EXPECT_EQ(picture.Row(2)[14], 0x5A);
+    EXPECT_EQ(facts.storedWidth, 5u);
+    EXPECT_EQ(facts.storedBitsPerPixel, 24u);
+    // The block the picture came in stays with the read-ahead for the next decode.
+    EXPECT_EQ(ahead->SpareBlock(), carried);
+    // Taken once: a second take finds nothing.
+    CDib again;
+    EXPECT_FALSE(ahead->Take(path, again, facts));
+    EXPECT_TRUE(again.Empty());
+    EXPECT_EQ(fake.started, 1);
+}
+
+// Every way the picture read ahead must not be taken; the step then loads the file itself.
+TEST_F(ReadAhead, NothingIsTakenForAnotherOrAChangedFile) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path, CReadAhead& ahead)> between;
+        std::string take;  // the path taken: empty = the one read ahead
+    };
+    const Case cases[] = {
+        {"another path", [](const std::string&, CReadAhead&) {}, "other.bmp"},
+        {"the same name in another folder", [](const std::string&, CReadAhead&) {}, "sub/a.bmp"},
+        {"rewritten with the same size",
+         [](const std::string& p, CReadAhead&) {
+             WriteBytes(p, MakeBmp24(5, 3, 0x11));
+             SetWriteTime(p, 2000000000);
+         },
+         ""},
+        {"rewritten larger", [](const std::string& p, CReadAhead&) { WriteBytes(p, MakeBmp24(9, 3, 0x11)); }, ""},
+        {"deleted", [](const std::string& p, CReadAhead&) { std::remove(p.c_str()); }, ""},
+        {"dropped (a delete, a new sort, another folder)", [](const std::string&, CReadAhead& a) { a.Drop(); }, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Put("a.bmp", 5, 3, 0x5A);
+        SetWriteTime(path, 1500000000);
+        Put("other.bmp", 5, 3, 0x5A);
+        mkdir((dir + "/sub").c_str(), 0755);
+        Put("sub/a.bmp", 5, 3, 0x5A);
+        ReadAheadOf(path);
+        c.between(path, *ahead);
+        CDib picture;
+        ImageFacts facts;
+        facts.comment = "untouched";
+        EXPECT_FALSE(ahead->Take(c.take.empty() ? path : dir + "/" + c.take, picture, facts)) << c.what;
+        EXPECT_TRUE(picture.Empty()) << c.what;
+        EXPECT_EQ(facts.comment, "untouched") << c.what;
+        ahead->Drop();
+    }
+}
+
+TEST_F(ReadAhead, ATakeWhileTheDecodeRunsWaitsForIt) {
+    const std::string path = Put("a.bmp", 4, 4, 0x33);
+    fake.SetGate(false);
+    ASSERT_TRUE(ahead->Request(path, 0));
+    fake.WaitFor(&fake.started, 1);
+    // The decode is held at its start; it goes on only a while after the take began.
+    std::thread opener([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fake.SetGate(true);
+    });
+    CDib picture;
+    ImageFacts facts;
+    const bool taken = ahead->Take(path, picture, facts);
+    opener.join();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(picture.width, 4);
+    EXPECT_EQ(picture.Row(0)[0], 0x33);
+}
+
+TEST_F(ReadAhead, ADropDuringTheDecodeDiscardsItsPictureAndANewRequestIsServed) {
+    const std::string first = Put("a.bmp", 4, 4, 0x33);
+    const std::string second = Put("b.bmp", 4, 4, 0x44);
+    fake.SetGate(false);
+    ASSERT_TRUE(ahead->Request(first, 0));
+    fake.WaitFor(&fake.started, 1);
+    ahead->Drop();
+    ASSERT_TRUE(ahead->Request(second, 0));
+    fake.SetGate(true);
+    fake.WaitFor(&fake.ended, 2);
+    CDib picture;
+    ImageFacts facts;
+    EXPECT_FALSE(ahead->Take(first, picture, facts));
+    ASSERT_TRUE(ahead->Take(second, picture, facts));
+    EXPECT_EQ(picture.Row(0)[0], 0x44);
+}
+
+TEST_F(ReadAhead, TwoPicturesMustFitTheMemoryLimit) {
+    Finish();
+    // Room for two pictures of 100 x 100 (30,040 bytes each) and no more.
+    const uint64_t limit = 2 * 30040;
+    Start(limit);
+    struct Case {
+        int width;
+        uint64_t shownBytes;
+        bool asked;
+        bool taken;
+    };
+    const Case cases[] = {
+        {100, 30040, true, true},   // the shown picture and one of its size
+        {100, 30041, false, false}, // the shown picture alone is over half the limit
+        {120, 30040, true, false},  // the next one turned out larger: dropped after its decode
+        {80, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Put("p.bmp", c.width, 100, 7);
+        CDib picture;
+        ImageFacts facts;
+        EXPECT_EQ(ahead->Request(path, c.shownBytes), c.asked) << c.width << " " << c.shownBytes;
+        if (c.asked) fake.WaitFor(&fake.ended, fake.ended + 1);
+        EXPECT_EQ(ahead->Take(path, picture, facts), c.taken) << c.width << " " << c.shownBytes;
+        ahead->Drop();
+    }
+}
+
+TEST_F(ReadAhead, AFailedReadSaysNothingAndTheStepReportsAsUsual) {
+    const std::string path = dir + "/broken.bmp";
+    WriteBytes(path, std::vector<uint8_t>(10, 'x'));
+    ReadAheadOf(path);
+    CDib picture;
+    ImageFacts facts;
+    EXPECT_FALSE(ahead->Take(path, picture, facts));
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    EXPECT_LT(LoadImageFile({path, HISTORY_FOLDER}), 0);
+    ASSERT_EQ(NativeHost.boxes.size(), 1u);
+    EXPECT_EQ(NativeHost.boxes[0], "Is this a genuine *.BMP file? : " + path + "\n");
+}
+
+TEST_F(ReadAhead, AfterStopNothingIsAskedOrHeld) {
+    const std::string path = Put("a.bmp", 4, 4, 1);
+    ReadAheadOf(path);
+    Finish();
+    CDib picture;
+    ImageFacts facts;
+    EXPECT_FALSE(ahead->Take(path, picture, facts));
+    EXPECT_FALSE(ahead->Request(path, 0));
+    EXPECT_EQ(ahead->SpareBlock(), nullptr);
+}
+
+// --- the load that takes a picture decoded ahead
+
+class LoadDecoded : public ReadAhead {
+protected:
+    // The load a step makes: the picture read ahead when it can be taken.
+    int Step(const std::string& path, DecodedPicture* decoded) {
+        NativeHostReset();
+        LoadRequest request(path, HISTORY_FOLDER, "(2 of 3)");
+        if (decoded != nullptr && ahead->Take(path, decoded->picture, decoded->facts)) request.decoded = decoded;
+        return LoadImageFile(request);
+    }
+};
+
+TEST_F(LoadDecoded, ATakenPictureIsLoadedAsTheFileWouldBe) {
+    const std::string first = Put("a.bmp", 6, 4, 0x10);
+    const std::string next = Put("b.bmp", 6, 4, 0x77);
+    // The ordinary load of the next file, for comparison.
+    ASSERT_EQ(Step(next, nullptr), 0);
+    const std::string ordinaryTitle = titleText;
+    const std::vector<std::string> ordinaryTitles = NativeHost.titles;
+    const RgbImage ordinary = DibToRgb(CurrentImage.dib);
+
+    ASSERT_EQ(Step(first, nullptr), 0);
+    PushUndo();
+    const uint8_t* shownBlock = CurrentImage.dib.info;
+    ReadAheadOf(next, CurrentImage.dib.blockSize);
+    DecodedPicture decoded;
+    ASSERT_EQ(Step(next, &decoded), 0);
+    ASSERT_TRUE(decoded.picture.Empty() == false) << "the picture was not taken";
+    EXPECT_EQ(titleText, ordinaryTitle);
+    // The same title, without the progress of a decode.
+    EXPECT_EQ(NativeHost.titles.back(), ordinaryTitles.back());
+    const RgbImage taken = DibToRgb(CurrentImage.dib);
+    EXPECT_EQ(taken.rgb, ordinary.rgb);
+    EXPECT_EQ(CurrentImage.fullPath, next);
+    EXPECT_EQ(InputFile.fullPath, next);
+    EXPECT_EQ(InputFile.Size(), MakeBmp24(6, 4, 0).size());
+    EXPECT_EQ(CurrentImage.fileType, FT_BMP);
+    EXPECT_EQ(CurrentImage.storedWidth, 6u);
+    EXPECT_EQ(CurrentImage.undoTop, -1);
+    EXPECT_EQ(FileMem.buffer, nullptr);
+    // The blocks were exchanged, not copied: the block shown before is the one left over,
+    // and given back it is the next decode's picture.
+    EXPECT_EQ(decoded.picture.info, shownBlock);
+    ahead->GiveBack(decoded.picture);
+    EXPECT_TRUE(decoded.picture.Empty());
+    EXPECT_EQ(ahead->SpareBlock(), shownBlock);
+    ReadAheadOf(first, CurrentImage.dib.blockSize);
+    ASSERT_TRUE(ahead->Take(first, decoded.picture, decoded.facts));
+    EXPECT_EQ(decoded.picture.info, shownBlock);
+    EXPECT_EQ(decoded.picture.Row(0)[0], 0x10);
+}
+
+TEST_F(LoadDecoded, AFileGoneBeforeTheLoadIsReportedAsAnyMissingFile) {
+    const std::string path = Put("a.bmp", 6, 4, 0x10);
+    ASSERT_EQ(Step(Put("shown.bmp", 2, 2, 1), nullptr), 0);
+    ReadAheadOf(path);
+    DecodedPicture decoded;
+    ASSERT_TRUE(ahead->Take(path, decoded.picture, decoded.facts));
+    std::remove(path.c_str());
+    NativeHostReset();
+    LoadRequest request(path, HISTORY_FOLDER);
+    request.decoded = &decoded;
+    EXPECT_LT(LoadImageFile(request), 0);
+    ASSERT_EQ(NativeHost.boxes.size(), 1u);
+    EXPECT_EQ(NativeHost.boxes[0], "Can't open file : " + path + "\n");
+    EXPECT_EQ(CurrentImage.dib.width, 2);
+}
+
+}  // namespace
