@@ -14,9 +14,8 @@
 // usual message.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 
 #include "core/dib.h"
@@ -72,15 +71,10 @@ public:
     const uint8_t* SpareBlock();
 
 private:
-    enum State { IDLE, PENDING, DECODING, READY, FAILED };
-    struct Job {
-        std::string path;
-        FileType type = FT_UNSUPPORTED;
-        uint64_t size = 0;
-        uint64_t lastWrite = 0;
-        uint64_t shownBytes = 0;
-        uint64_t generation = 0;
-    };
+    // The state the two threads share, with its lock (kept out of this header: the
+    // program's Windows side includes it, and not every Windows tool chain has <mutex>).
+    struct Shared;
+    struct Job;
     // Worker: the decode of one job into `picture`, outside the lock; 0 or negative.
     int DecodeJob(const Job& job, CDib& picture, ImageFacts& facts);
     // Worker, holding the lock: what the decode of `job` leaves behind.
@@ -89,14 +83,5 @@ private:
     DecodeAloneFunction decode_;
     CanDecodeFunction canDecode_;
     uint64_t limit_;
-    std::mutex lock_;
-    std::condition_variable wake_;  // the worker waits for a job or Stop
-    std::condition_variable done_;  // Take waits for the job's end
-    State state_ = IDLE;
-    Job job_;
-    uint64_t generation_ = 0;
-    bool workerRunning_ = false;
-    bool stopping_ = false;
-    CDib slot_;  // the picture read ahead (READY), or the spare block for the next decode
-    ImageFacts facts_;
+    std::unique_ptr<Shared> s_;
 };

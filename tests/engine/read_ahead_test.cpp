@@ -50,6 +50,10 @@ struct FakeDecode {
         std::unique_lock<std::mutex> hold(lock);
         changed.wait(hold, [&] { return *counter >= count; });
     }
+    int Ended() {
+        std::lock_guard<std::mutex> hold(lock);
+        return ended;
+    }
     void Count(int* counter) {
         std::lock_guard<std::mutex> hold(lock);
         ++*counter;
@@ -124,7 +128,7 @@ protected:
     }
     // Asks for `path` and waits until its decode has ended.
     void ReadAheadOf(const std::string& path, uint64_t shownBytes = 0) {
-        const int before = fake.ended;
+        const int before = fake.Ended();
         ASSERT_TRUE(ahead->Request(path, shownBytes));
         fake.WaitFor(&fake.ended, before + 1);
     }
@@ -254,8 +258,9 @@ TEST_F(ReadAhead, TwoPicturesMustFitTheMemoryLimit) {
         const std::string path = Put("p.bmp", c.width, 100, 7);
         CDib picture;
         ImageFacts facts;
+        const int ended = fake.Ended();
         EXPECT_EQ(ahead->Request(path, c.shownBytes), c.asked) << c.width << " " << c.shownBytes;
-        if (c.asked) fake.WaitFor(&fake.ended, fake.ended + 1);
+        if (c.asked) fake.WaitFor(&fake.ended, ended + 1);
         EXPECT_EQ(ahead->Take(path, picture, facts), c.taken) << c.width << " " << c.shownBytes;
         ahead->Drop();
     }
