@@ -1,0 +1,212 @@
+// A decode apart from the user's load (the read-ahead's): it gives the picture and facts
+// the user's load gives, keeps the load's message instead of showing a box, leaves the
+// frame table alone, and runs on several threads at once beside the user's load.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "core/current_image.h"
+#include "core/decode.h"
+#include "core/decode_alone.h"
+#include "core/frames.h"
+#include "platform/native/host_native.h"
+#include "test_support.h"
+
+namespace {
+
+// One file of the table: made by ImageMagick's convert from `convertArgs`, or from
+// `bytes` when they are given.
+struct Sample {
+    const char* name;
+    FileType type;
+    const char* convertArgs;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+
+// A baseline JPEG with an EXIF block spliced in after its start marker.
+std::vector<uint8_t> WithExif(std::vector<uint8_t> jpeg) {
+    const uint8_t app1[] = {0xFF, 0xE1, 0x00, 0x16, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0,
+                            0, 0, 0, 0, 0, 0};
+    if (jpeg.size() > 2) jpeg.insert(jpeg.begin() + 2, app1, app1 + sizeof app1);
+    return jpeg;
+}
+
+// The files that decode, each unlike the others in what its reader does.
+const std::vector<Sample>& GoodSamples() {
+    static const std::vector<Sample> samples = {
+        {"baseline.jpg", FT_JPEG, "-size 61x43 gradient:red-blue -quality 90", {}},
+        {"comment.jpg", FT_JPEG, "-size 33x20 plasma:fractal -seed 4 -set comment 'a remark'", {}},
+        {"grey.jpg", FT_JPEG, "-size 20x31 gradient: -colorspace Gray", {}},
+        {"progressive.jpg", FT_JPEG, "-size 64x48 plasma:fractal -seed 7 -interlace Plane", {}},
+        {"cmyk.jpg", FT_JPEG, "-size 17x19 gradient:yellow-cyan -colorspace CMYK", {}},
+    };
+    return samples;
+}
+
+// Broken files: the user's load shows a box for each.
+const std::vector<Sample>& BrokenSamples() {
+    static const std::vector<Sample> samples = {
+        {"empty.jpg", FT_JPEG, nullptr, {}},
+        {"notjpeg.jpg", FT_JPEG, nullptr, Bytes("this is no picture at all")},
+        {"cut.jpg", FT_JPEG, nullptr, {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08}},
+    };
+    return samples;
+}
+
+std::string Folder() {
+    static const std::string folder = ScratchDir("decode_alone");
+    return folder;
+}
+
+// The sample's file, made once.
+std::string PathOf(const Sample& sample) {
+    const std::string path = Folder() + "/" + sample.name;
+    if (sample.convertArgs != nullptr) {
+        RunTool(std::string("convert ") + sample.convertArgs + " '" + path + "'");
+        if (std::strcmp(sample.name, "comment.jpg") == 0) WriteBytes(path, WithExif(ReadBytes(path)));
+    } else {
+        WriteBytes(path, sample.bytes);
+    }
+    return path;
+}
+
+// "" when both pictures and their facts are the same, else what differs.
+std::string Differences(const CDib& a, const ImageFacts& fa, const CDib& b, const ImageFacts& fb) {
+    if (a.Empty() || b.Empty()) return "an empty picture";
+    if (a.width != b.width || a.height != b.height || a.bitsPerPixel != b.bitsPerPixel) return "size or depth";
+    const size_t used = (static_cast<size_t>(a.width) * a.bitsPerPixel + 7) / 8;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), used) != 0) return "row " + std::to_string(y);
+    if (fa.formatNote != fb.formatNote) return "note " + fa.formatNote + " / " + fb.formatNote;
+    if (fa.storedWidth != fb.storedWidth || fa.storedHeight != fb.storedHeight ||
+        fa.storedBitsPerPixel != fb.storedBitsPerPixel)
+        return "stored size";
+    if (fa.comment != fb.comment || fa.commentKeyword != fb.commentKeyword) return "comment";
+    if (fa.exif != fb.exif || fa.xmp != fb.xmp) return "metadata";
+    if (fa.jpegProcess != fb.jpegProcess) return "process";
+    return "";
+}
+
+class DecodeAlone : public ::testing::Test {
+protected:
+    void SetUp() override { ResetEngineState(); }
+    void TearDown() override { ResetEngineState(); }
+};
+
+TEST_F(DecodeAlone, GivesWhatTheUsersLoadGivesWithoutShowingAnything) {
+    for (const Sample& sample : GoodSamples()) {
+        SCOPED_TRACE(sample.name);
+        const std::string path = PathOf(sample);
+        ASSERT_EQ(LoadAfresh(path), 0) << ShownBoxes();
+        NativeHostReset();
+        CDib picture;
+        ImageFacts facts;
+        std::string message = "stale";
+        ASSERT_EQ(DecodeFileAlone(path, sample.type, picture, facts, &message), 0);
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(picture.bitsPerPixel, 24);
+        EXPECT_EQ(Differences(picture, facts, CurrentImage.dib, CurrentImage), "");
+        if (std::strcmp(sample.name, "comment.jpg") == 0) {
+            EXPECT_EQ(facts.comment, "a remark");
+            EXPECT_FALSE(facts.exif.empty());
+        }
+        // Nothing shown: no box, no progress in the title.
+        EXPECT_TRUE(NativeHost.boxes.empty());
+        EXPECT_TRUE(NativeHost.titles.empty());
+    }
+}
+
+TEST_F(DecodeAlone, KeepsTheMessageTheUsersLoadShows) {
+    std::vector<Sample> broken = BrokenSamples();
+    broken.push_back({"missing.jpg", FT_JPEG, nullptr, {}});
+    for (const Sample& sample : broken) {
+        SCOPED_TRACE(sample.name);
+        std::string path = PathOf(sample);
+        if (std::strcmp(sample.name, "missing.jpg") == 0) std::remove(path.c_str());
+        ASSERT_LT(LoadAfresh(path), 0);
+        ASSERT_FALSE(NativeHost.boxes.empty());
+        const std::string shown = NativeHost.boxes.front();
+        NativeHostReset();
+        CDib picture;
+        ImageFacts facts;
+        std::string message;
+        EXPECT_LT(DecodeFileAlone(path, sample.type, picture, facts, &message), 0);
+        EXPECT_EQ(message, shown);
+        EXPECT_TRUE(picture.Empty());
+        EXPECT_TRUE(NativeHost.boxes.empty());
+        EXPECT_EQ(NativeHost.beeps, 0);
+    }
+}
+
+TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
+    const struct {
+        FileType type;
+        bool apart;
+    } cases[] = {
+        {FT_JPEG, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
+        {FT_TNS, false}, {FT_ICO, false}, {FT_CLG, false},  {FT_UNSUPPORTED, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        EXPECT_EQ(CanDecodeAlone(c.type), c.apart);
+        if (c.apart) continue;
+        // A type that cannot is refused before its file is read, with nothing to say.
+        CDib picture;
+        ImageFacts facts;
+        std::string message = "stale";
+        EXPECT_EQ(DecodeFileAlone(Folder() + "/nothing", c.type, picture, facts, &message), DECODE_NO_READER);
+        EXPECT_EQ(message, "");
+    }
+}
+
+// The read-ahead's case: workers decode different files at once, over and over, while
+// the main thread loads pictures as the user does; every result is the one decoded alone.
+TEST_F(DecodeAlone, SeveralThreadsAtOnceBesideTheUsersLoad) {
+    struct Expected {
+        std::string path;
+        FileType type;
+        CDib picture;
+        ImageFacts facts;
+        std::string message;
+        int result;
+    };
+    std::vector<Expected> expected;
+    for (const auto* table : {&GoodSamples(), &BrokenSamples()}) {
+        for (const Sample& sample : *table) {
+            expected.push_back({PathOf(sample), sample.type, CDib(), ImageFacts(), "", 0});
+            Expected& e = expected.back();
+            e.result = DecodeFileAlone(e.path, e.type, e.picture, e.facts, &e.message);
+        }
+    }
+    constexpr int kThreads = 4, kRounds = 6;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                for (size_t i = 0; i < expected.size(); ++i) {
+                    const Expected& e = expected[(i + static_cast<size_t>(t)) % expected.size()];
+                    CDib picture;
+                    ImageFacts facts;
+                    std::string message;
+                    const int result = DecodeFileAlone(e.path, e.type, picture, facts, &message);
+                    const bool same = result == e.result && message == e.message &&
+                                      (result < 0 ? picture.Empty() : Differences(picture, facts, e.picture, e.facts).empty());
+                    if (!same) ++wrong;
+                }
+            }
+        });
+    }
+    for (int round = 0; round < kRounds; ++round)
+        for (const Sample& sample : GoodSamples()) EXPECT_EQ(LoadAfresh(Folder() + "/" + sample.name), 0);
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+}  // namespace
