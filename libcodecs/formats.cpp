@@ -77,8 +77,8 @@ int MainPage(DecodeContext& decode, int page, ImageFacts& facts, uint16_t* heigh
 
 const FormatRow kFormats[] = {
     {FT_BMP, kBmp, {{"Bitmap Files (*.BMP)", "*.bmp"}, {"Compressed Bitmap Files (*.RLE)", "*.rle"}},
-     {"Bitmap Files (*.BMP)", "*.bmp"}, "bmp", 0,
-     MainHeader<ReadBmpHeader>, MainPixels<ReadBmpPixels>, nullptr, WriteBmp},
+     {"Bitmap Files (*.BMP)", "*.bmp"}, "bmp", FORMAT_DECODES_APART,
+     ReadBmpHeader, ReadBmpPixels, nullptr, WriteBmp},
     {FT_GIF, kGif, {{"Compuserve Files (*.GIF)", "*.gif"}, kNone},
      {"GIF Files (*.GIF)", "*.gif"}, "gif", FORMAT_ANIMATED | FORMAT_TITLE_DEPTH_8 | FORMAT_BUSY_WHILE_WRITING,
      MainHeader<ReadGifHeader>, MainPixels<ReadGifPixels>, MainProbe<ProbeGifHeader>, WriteGif},
@@ -96,8 +96,8 @@ const FormatRow kFormats[] = {
      {"WebP Files (*.WEBP)", "*.webp"}, "webp", FORMAT_ANIMATED,
      MainHeader<ReadWebpHeader>, MainPixels<ReadWebpPixels>, MainProbe<ProbeWebpHeader>, WriteWebp},
     {FT_PNG, kPng, {{"PNG Files (*.PNG)", "*.png"}, kNone},
-     {"PiNG Files (*.PNG)", "*.png"}, "png", FORMAT_READS_STREAM,
-     MainHeader<ReadPngHeader>, MainPixels<ReadPngPixels>, MainProbe<ProbePngHeader>, WritePng, MainRelease<ReleasePngReader>},
+     {"PiNG Files (*.PNG)", "*.png"}, "png", FORMAT_READS_STREAM | FORMAT_DECODES_APART,
+     ReadPngHeader, ReadPngPixels, ProbePngHeader, WritePng, ReleasePngReader},
     {FT_ICO, kIco, {{"ICON Files (*.ICO)", "*.ico"}, kNone}, kNone, "ico", 0,
      MainHeader<ReadIcoHeader>, MainPixels<ReadIconPixels>, nullptr, WriteIco},
     {FT_CUR, kCur, {{"Cursor Files (*.CUR)", "*.cur"}, kNone}, kNone, nullptr, 0,

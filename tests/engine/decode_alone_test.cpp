@@ -3,6 +3,7 @@
 // frame table alone, and runs on several threads at once beside the user's load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -18,13 +19,16 @@
 
 namespace {
 
-// One file of the table: made by ImageMagick's convert from `convertArgs`, or from
-// `bytes` when they are given.
+// One file of the table: made by ImageMagick's convert from `convertArgs` (the file's
+// path goes where an "@" is, else at the end), or the good sample `cutFrom` without its
+// last `drop` bytes, or `bytes`.
 struct Sample {
     const char* name;
     FileType type;
     const char* convertArgs;
     std::vector<uint8_t> bytes;
+    const char* cutFrom = nullptr;
+    size_t drop = 0;
 };
 
 std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
@@ -45,6 +49,16 @@ const std::vector<Sample>& GoodSamples() {
         {"grey.jpg", FT_JPEG, "-size 20x31 gradient: -colorspace Gray", {}},
         {"progressive.jpg", FT_JPEG, "-size 64x48 plasma:fractal -seed 7 -interlace Plane", {}},
         {"cmyk.jpg", FT_JPEG, "-size 17x19 gradient:yellow-cyan -colorspace CMYK", {}},
+        {"rgb.png", FT_PNG, "-size 40x30 gradient:green-white", {}},
+        {"palette.png", FT_PNG, "-size 16x16 plasma:fractal -seed 2 -colors 7 PNG8:@", {}},
+        {"alpha.png", FT_PNG, "-size 20x20 gradient:red-none PNG32:@", {}},
+        {"words.png", FT_PNG, "-size 30x25 gradient: -depth 16 -interlace PNG -set comment 'png words'", {}},
+        {"clear.png", FT_PNG, "-size 12x9 xc:red -fill blue -draw 'point 3,3' -transparent blue PNG8:@", {}},
+        {"rgb.bmp", FT_BMP, "-size 13x7 gradient:red-blue BMP3:@", {}},
+        {"palette.bmp", FT_BMP, "-size 9x5 plasma:fractal -seed 3 -colors 12 -type Palette BMP3:@", {}},
+        {"rle8.bmp", FT_BMP, "-size 20x10 xc:white -fill red -draw 'rectangle 2,2 8,6' -type Palette -compress RLE BMP3:@", {}},
+        {"alpha.bmp", FT_BMP, "-size 6x6 gradient:red-none BMP:@", {}},
+        {"os2.bmp", FT_BMP, "-size 7x3 gradient:red-blue BMP2:@", {}},
     };
     return samples;
 }
@@ -55,6 +69,10 @@ const std::vector<Sample>& BrokenSamples() {
         {"empty.jpg", FT_JPEG, nullptr, {}},
         {"notjpeg.jpg", FT_JPEG, nullptr, Bytes("this is no picture at all")},
         {"cut.jpg", FT_JPEG, nullptr, {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08}},
+        {"notpng.png", FT_PNG, nullptr, Bytes("\x89PNG\r\n\x1a\nno chunks here")},
+        {"cut.png", FT_PNG, nullptr, {}, "rgb.png", 40},
+        {"notbmp.bmp", FT_BMP, nullptr, Bytes("XM this is no bitmap")},
+        {"cut.bmp", FT_BMP, nullptr, {}, "palette.bmp", 100},
     };
     return samples;
 }
@@ -68,8 +86,17 @@ std::string Folder() {
 std::string PathOf(const Sample& sample) {
     const std::string path = Folder() + "/" + sample.name;
     if (sample.convertArgs != nullptr) {
-        RunTool(std::string("convert ") + sample.convertArgs + " '" + path + "'");
+        std::string args = sample.convertArgs;
+        const size_t at = args.find('@');
+        if (at == std::string::npos) args += " '" + path + "'";
+        else args.replace(at, 1, "'" + path + "'");
+        RunTool("convert " + args);
         if (std::strcmp(sample.name, "comment.jpg") == 0) WriteBytes(path, WithExif(ReadBytes(path)));
+    } else if (sample.cutFrom != nullptr) {
+        std::vector<uint8_t> bytes = ReadBytes(Folder() + "/" + sample.cutFrom);
+        EXPECT_GT(bytes.size(), sample.drop);
+        bytes.resize(bytes.size() - std::min(bytes.size(), sample.drop));
+        WriteBytes(path, bytes);
     } else {
         WriteBytes(path, sample.bytes);
     }
@@ -116,6 +143,10 @@ TEST_F(DecodeAlone, GivesWhatTheUsersLoadGivesWithoutShowingAnything) {
             EXPECT_EQ(facts.comment, "a remark");
             EXPECT_FALSE(facts.exif.empty());
         }
+        if (getenv("SHOW_KEPT")) printf("%s: %s\n", sample.name, facts.formatNote.c_str());
+        if (std::strcmp(sample.name, "words.png") == 0) {
+            EXPECT_EQ(facts.comment, "png words");
+        }
         // Nothing shown: no box, no progress in the title.
         EXPECT_TRUE(NativeHost.boxes.empty());
         EXPECT_TRUE(NativeHost.titles.empty());
@@ -149,7 +180,7 @@ TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
         FileType type;
         bool apart;
     } cases[] = {
-        {FT_JPEG, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
+        {FT_JPEG, true}, {FT_PNG, true}, {FT_BMP, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
         {FT_TNS, false}, {FT_ICO, false}, {FT_CLG, false},  {FT_UNSUPPORTED, false},
     };
     for (const auto& c : cases) {
