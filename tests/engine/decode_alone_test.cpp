@@ -59,6 +59,9 @@ const std::vector<Sample>& GoodSamples() {
         {"rle8.bmp", FT_BMP, "-size 20x10 xc:white -fill red -draw 'rectangle 2,2 8,6' -type Palette -compress RLE BMP3:@", {}},
         {"alpha.bmp", FT_BMP, "-size 6x6 gradient:red-none BMP:@", {}},
         {"os2.bmp", FT_BMP, "-size 7x3 gradient:red-blue BMP2:@", {}},
+        {"lossy.webp", FT_WEBP, "-size 30x20 gradient:red-blue -quality 80", {}},
+        {"lossless.webp", FT_WEBP, "-size 17x9 plasma:fractal -seed 5 -define webp:lossless=true", {}},
+        {"alpha.webp", FT_WEBP, "-size 16x16 gradient:blue-none -define webp:lossless=true", {}},
     };
     return samples;
 }
@@ -73,6 +76,8 @@ const std::vector<Sample>& BrokenSamples() {
         {"cut.png", FT_PNG, nullptr, {}, "rgb.png", 40},
         {"notbmp.bmp", FT_BMP, nullptr, Bytes("XM this is no bitmap")},
         {"cut.bmp", FT_BMP, nullptr, {}, "palette.bmp", 100},
+        {"cut.webp", FT_WEBP, nullptr, {}, "lossy.webp", 60},
+        {"notwebp.webp", FT_WEBP, nullptr, Bytes("RIFF\x20\0\0\0WEBPVP8 nothing of a picture")},
     };
     return samples;
 }
@@ -93,7 +98,10 @@ std::string PathOf(const Sample& sample) {
         RunTool("convert " + args);
         if (std::strcmp(sample.name, "comment.jpg") == 0) WriteBytes(path, WithExif(ReadBytes(path)));
     } else if (sample.cutFrom != nullptr) {
-        std::vector<uint8_t> bytes = ReadBytes(Folder() + "/" + sample.cutFrom);
+        const auto& good = GoodSamples();
+        const auto from = std::find_if(good.begin(), good.end(),
+                                       [&](const Sample& g) { return std::strcmp(g.name, sample.cutFrom) == 0; });
+        std::vector<uint8_t> bytes = from != good.end() ? ReadBytes(PathOf(*from)) : std::vector<uint8_t>();
         EXPECT_GT(bytes.size(), sample.drop);
         bytes.resize(bytes.size() - std::min(bytes.size(), sample.drop));
         WriteBytes(path, bytes);
@@ -143,7 +151,6 @@ TEST_F(DecodeAlone, GivesWhatTheUsersLoadGivesWithoutShowingAnything) {
             EXPECT_EQ(facts.comment, "a remark");
             EXPECT_FALSE(facts.exif.empty());
         }
-        if (getenv("SHOW_KEPT")) printf("%s: %s\n", sample.name, facts.formatNote.c_str());
         if (std::strcmp(sample.name, "words.png") == 0) {
             EXPECT_EQ(facts.comment, "png words");
         }
@@ -180,7 +187,7 @@ TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
         FileType type;
         bool apart;
     } cases[] = {
-        {FT_JPEG, true}, {FT_PNG, true}, {FT_BMP, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
+        {FT_JPEG, true}, {FT_PNG, true}, {FT_BMP, true}, {FT_WEBP, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
         {FT_TNS, false}, {FT_ICO, false}, {FT_CLG, false},  {FT_UNSUPPORTED, false},
     };
     for (const auto& c : cases) {
@@ -194,6 +201,27 @@ TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
         EXPECT_EQ(DecodeFileAlone(Folder() + "/nothing", c.type, picture, facts, &message), DECODE_NO_READER);
         EXPECT_EQ(message, "");
     }
+}
+
+// An animation plays from the frame table, which belongs to the user's picture: a decode
+// apart refuses it without a word and leaves the table as the user's load filled it.
+TEST_F(DecodeAlone, RefusesAnAnimationAndLeavesTheFrameTableAlone) {
+    const std::string path = Folder() + "/moving.webp";
+    RunTool("convert -delay 10 -size 8x6 xc:red xc:blue xc:green -loop 0 '" + path + "'");
+    ASSERT_EQ(LoadAfresh(path), 0) << ShownBoxes();
+    ASSERT_EQ(animFrameCount, 3);
+    const uint8_t* firstFrame = animFrames[0].image.bits;
+    NativeHostReset();
+    CDib picture;
+    ImageFacts facts;
+    std::string message = "stale";
+    EXPECT_EQ(DecodeFileAlone(path, FT_WEBP, picture, facts, &message), DECODE_NO_READER);
+    EXPECT_EQ(message, "");
+    EXPECT_TRUE(picture.Empty());
+    EXPECT_EQ(animFrameCount, 3);
+    EXPECT_TRUE(animFramesLoaded);
+    EXPECT_EQ(animFrames[0].image.bits, firstFrame);
+    EXPECT_TRUE(NativeHost.titles.empty());
 }
 
 // The read-ahead's case: workers decode different files at once, over and over, while
