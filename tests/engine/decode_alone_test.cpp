@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -87,9 +88,11 @@ std::string Folder() {
     return folder;
 }
 
-// The sample's file, made once.
+// The sample's file, made once (convert stamps its files with the time they were made).
 std::string PathOf(const Sample& sample) {
+    static std::set<std::string> made;
     const std::string path = Folder() + "/" + sample.name;
+    if (!made.insert(sample.name).second) return path;
     if (sample.convertArgs != nullptr) {
         std::string args = sample.convertArgs;
         const size_t at = args.find('@');
@@ -245,19 +248,24 @@ TEST_F(DecodeAlone, SeveralThreadsAtOnceBesideTheUsersLoad) {
     }
     constexpr int kThreads = 4, kRounds = 6;
     std::atomic<int> wrong{0};
+    std::atomic<size_t> lastWrong{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < kThreads; ++t) {
         workers.emplace_back([&, t] {
             for (int round = 0; round < kRounds; ++round) {
                 for (size_t i = 0; i < expected.size(); ++i) {
-                    const Expected& e = expected[(i + static_cast<size_t>(t)) % expected.size()];
+                    const size_t index = (i + static_cast<size_t>(t)) % expected.size();
+                    const Expected& e = expected[index];
                     CDib picture;
                     ImageFacts facts;
                     std::string message;
                     const int result = DecodeFileAlone(e.path, e.type, picture, facts, &message);
                     const bool same = result == e.result && message == e.message &&
                                       (result < 0 ? picture.Empty() : Differences(picture, facts, e.picture, e.facts).empty());
-                    if (!same) ++wrong;
+                    if (!same) {
+                        ++wrong;
+                        lastWrong = index;
+                    }
                 }
             }
         });
@@ -265,7 +273,7 @@ TEST_F(DecodeAlone, SeveralThreadsAtOnceBesideTheUsersLoad) {
     for (int round = 0; round < kRounds; ++round)
         for (const Sample& sample : GoodSamples()) EXPECT_EQ(LoadAfresh(Folder() + "/" + sample.name), 0);
     for (std::thread& worker : workers) worker.join();
-    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(wrong.load(), 0) << expected[lastWrong.load()].path;
 }
 
 }  // namespace
