@@ -32,7 +32,11 @@ struct Sample {
     size_t drop = 0;
 };
 
-std::vector<uint8_t> Bytes(const char* text) { return std::vector<uint8_t>(text, text + std::strlen(text)); }
+// The bytes of a string literal, null characters included.
+template <size_t N>
+std::vector<uint8_t> Bytes(const char (&text)[N]) {
+    return std::vector<uint8_t>(text, text + N - 1);
+}
 
 // A baseline JPEG with an EXIF block spliced in after its start marker.
 std::vector<uint8_t> WithExif(std::vector<uint8_t> jpeg) {
@@ -63,6 +67,12 @@ const std::vector<Sample>& GoodSamples() {
         {"lossy.webp", FT_WEBP, "-size 30x20 gradient:red-blue -quality 80", {}},
         {"lossless.webp", FT_WEBP, "-size 17x9 plasma:fractal -seed 5 -define webp:lossless=true", {}},
         {"alpha.webp", FT_WEBP, "-size 16x16 gradient:blue-none -define webp:lossless=true", {}},
+        {"rgb.pcx", FT_PCX, "-size 11x7 gradient:red-blue PCX:@", {}},
+        {"palette.pcx", FT_PCX, "-size 9x9 plasma:fractal -seed 1 -colors 16 -type Palette PCX:@", {}},
+        {"rgb.tga", FT_TGA, "-size 10x6 gradient:red-blue TGA:@", {}},
+        {"rle.tga", FT_TGA, "-size 21x5 xc:white -fill red -draw 'rectangle 3,1 9,3' -compress RLE TGA:@", {}},
+        {"grey.tga", FT_TGA, "-size 8x8 gradient: -type Grayscale TGA:@", {}},
+        {"palette.tga", FT_TGA, "-size 7x4 plasma:fractal -seed 6 -colors 9 -type Palette TGA:@", {}},
     };
     return samples;
 }
@@ -78,6 +88,9 @@ const std::vector<Sample>& BrokenSamples() {
         {"notbmp.bmp", FT_BMP, nullptr, Bytes("XM this is no bitmap")},
         {"cut.bmp", FT_BMP, nullptr, {}, "palette.bmp", 100},
         {"cut.webp", FT_WEBP, nullptr, {}, "lossy.webp", 60},
+        {"short.pcx", FT_PCX, nullptr, Bytes("\x0a\x05\x01\x08 too short")},
+        {"cut.pcx", FT_PCX, nullptr, {}, "palette.pcx", 700},
+        {"bad.tga", FT_TGA, nullptr, Bytes("\0\0\x07\0\0\0\0\0\0\0\0\0\x04\0\x04\0\x18\0 and more")},
         {"notwebp.webp", FT_WEBP, nullptr, Bytes("RIFF\x20\0\0\0WEBPVP8 nothing of a picture")},
     };
     return samples;
@@ -190,7 +203,7 @@ TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
         FileType type;
         bool apart;
     } cases[] = {
-        {FT_JPEG, true}, {FT_PNG, true}, {FT_BMP, true}, {FT_WEBP, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
+        {FT_JPEG, true}, {FT_PNG, true}, {FT_BMP, true}, {FT_WEBP, true}, {FT_PCX, true}, {FT_TGA, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
         {FT_TNS, false}, {FT_ICO, false}, {FT_CLG, false},  {FT_UNSUPPORTED, false},
     };
     for (const auto& c : cases) {
