@@ -13,7 +13,6 @@
 #include "core/filemem.h"
 #include "core/report.h"
 #include "base/text.h"
-#include "core/title.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "base/text.h"
 #include "core/decode_context.h"
 #include "core/filemem.h"
-#include "core/report.h"
-#include "core/title.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "core/outstream.h"
 #include "core/quantise.h"
 #include "core/report.h"
-#include "core/title.h"
 
 namespace {
 

@@ -25,7 +25,6 @@
 #include "core/fileops.h"
 #include "core/outstream.h"
 #include "core/report.h"
-#include "core/title.h"
 #include "platform/host.h"
 
 bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight) = nullptr;

@@ -21,7 +21,6 @@
 #include "core/filemem.h"
 #include "core/outstream.h"
 #include "core/report.h"
-#include "core/title.h"
 #include "platform/host.h"
 
 namespace {

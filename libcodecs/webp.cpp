@@ -23,7 +23,6 @@
 #include "core/frames.h"
 #include "core/outstream.h"
 #include "core/report.h"
-#include "core/title.h"
 #include "platform/host.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "core/current_image.h"
 #include "core/decode.h"
 #include "core/decode_alone.h"
+#include "core/filemem.h"
 #include "core/frames.h"
 #include "platform/native/host_native.h"
 #include "test_support.h"
@@ -217,6 +218,42 @@ TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
         EXPECT_EQ(DecodeFileAlone(Folder() + "/nothing", c.type, picture, facts, &message), DECODE_NO_READER);
         EXPECT_EQ(message, "");
     }
+}
+
+// The decode entry over a context apart: a converted reader's probe agrees with the main
+// context's; a reader that still reads the user's load's cursor refuses it, silently,
+// without touching that cursor.
+TEST_F(DecodeAlone, TheEntryOverAContextApart) {
+    const std::vector<uint8_t> bmp = MakeBmp24(5, 3, 0x7F);
+    LoadBytesToMemory(bmp.data(), bmp.size());
+    const struct {
+        FileType type;
+        bool reads;
+    } cases[] = {{FT_BMP, true}, {FT_GIF, false}, {FT_ICO, false}, {FT_TIFF, false}, {FT_ANI, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        const FileCursorState before = FileCursor;
+        DecodeContext apart("x");
+        uint16_t w = 0, h = 0, d = 0;
+        EXPECT_EQ(ProbeImage(apart, c.type, bmp.data(), bmp.size(), &w, &h, &d), c.reads ? 0 : -1);
+        if (c.reads) {
+            uint16_t mw = 0, mh = 0, md = 0;
+            ASSERT_EQ(ProbeImage(c.type, FileCursor.start, static_cast<size_t>(FileCursor.size), &mw, &mh, &md), 0);
+            EXPECT_EQ(w, mw);
+            EXPECT_EQ(h, mh);
+            EXPECT_EQ(d, md);
+            continue;
+        }
+        CDib picture;
+        ImageFacts facts;
+        bool passed = true;
+        EXPECT_EQ(DecodeImage(apart, c.type, bmp.data(), bmp.size(), picture, facts, &passed), DECODE_NO_READER);
+        EXPECT_FALSE(passed);
+        EXPECT_EQ(apart.FirstMessage(), "");
+        EXPECT_TRUE(FileCursor.start == before.start && FileCursor.cur == before.cur);
+    }
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    FileMem.Release();
 }
 
 // An animation plays from the frame table, which belongs to the user's picture: a decode
