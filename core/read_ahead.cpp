@@ -30,7 +30,7 @@ struct CReadAhead::Shared {
     // Every request, drop and take makes a new one: a decode that ends under another
     // generation than its job's is discarded.
     uint64_t generation = 0;
-    bool workerRunning = false;
+    bool workerRunning = false;  // RunWorker runs, or its thread is starting
     bool stopping = false;
     CDib slot;  // the picture read ahead (READY), or the spare block for the next decode
     ImageFacts facts;
@@ -136,6 +136,11 @@ void CReadAhead::StoreResult(const Job& job, int result, CDib& picture, ImageFac
     }
     // The block not kept as the result is the next decode's picture.
     if (s.slot.Empty() && !s.stopping) s.slot.Swap(picture);
+}
+
+void CReadAhead::ExpectWorker() {
+    std::lock_guard<std::mutex> hold(s_->lock);
+    if (!s_->stopping) s_->workerRunning = true;
 }
 
 void CReadAhead::RunWorker() {

@@ -51,7 +51,7 @@ public:
     // goes to the read-ahead as its spare) with its facts. Waits while it is still being
     // read or decoded. False, with `picture` and `facts` untouched, when `path` is not
     // the file asked for, the file changed on disk since, the read-ahead failed, or no
-    // worker has started. A take of the file asked for ends the request, taken or not; a
+    // worker runs or is expected. A take of the file asked for ends the request, taken or not; a
     // take of another file leaves it as it was.
     bool Take(const std::string& path, CDib& picture, ImageFacts& facts);
     // Main thread: a picture block nothing else holds (the one a taken picture replaced),
@@ -61,6 +61,9 @@ public:
     // finishes and its picture is discarded.
     void Drop();
 
+    // Main thread, before it starts the worker's thread: a take waits for a request the
+    // worker has not begun yet even while the thread is still starting.
+    void ExpectWorker();
     // Worker thread: decodes each request until Stop. Returns at once after Stop.
     void RunWorker();
     // Any thread: ends RunWorker (the caller then waits for its thread) and frees the

@@ -38,6 +38,7 @@ bool WorkerRuns() {
         workerFailed = true;
         return false;
     }
+    readAhead->ExpectWorker();
     workerThread = CreateThread(nullptr, 0, ReadAheadThread, readAhead, 0, nullptr);
     if (workerThread == nullptr) {
         delete readAhead;

@@ -18,4 +18,4 @@ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_C
 nice make -C "$root/build-tsan" -j"$jobs" lumora_engine_tests >/dev/null
 # halt_on_error: the first race fails the run.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  "$root/build-tsan/tests/lumora_engine_tests" --gtest_filter='DecodeAlone*' "$@"
+  "$root/build-tsan/tests/lumora_engine_tests" --gtest_filter='DecodeAlone*:ReadAhead*:LoadDecoded*' "$@"

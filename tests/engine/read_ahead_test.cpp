@@ -15,6 +15,7 @@
 #include "core/filemem.h"
 #include "core/fileops.h"
 #include "core/loader.h"
+#include "base/settings.h"
 #include "core/read_ahead.h"
 #include "core/title.h"
 #include "open/open.h"
@@ -115,6 +116,7 @@ protected:
     }
     void Start(uint64_t limit = kReadAheadMemoryLimit) {
         ahead.reset(new CReadAhead(DecodeBmpRows, AnyType, limit));
+        ahead->ExpectWorker();
         worker = std::thread([this] { ahead->RunWorker(); });
     }
     void Finish() {
@@ -357,6 +359,62 @@ TEST_F(LoadDecoded, AFileGoneBeforeTheLoadIsReportedAsAnyMissingFile) {
     ASSERT_EQ(NativeHost.boxes.size(), 1u);
     EXPECT_EQ(NativeHost.boxes[0], "Can't open file : " + path + "\n");
     EXPECT_EQ(CurrentImage.dib.width, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The real decode apart, over JPEG files: the step that takes the picture read ahead shows
+// what the ordinary load of the file shows, turned upright by its EXIF orientation too.
+TEST(ReadAheadOfJpeg, TheStepShowsWhatTheOrdinaryLoadShows) {
+    const std::string cwd = HostGetCurrentDir();
+    ResetEngineState();
+    const std::string dir = ScratchDir("read_ahead_jpeg");
+    const std::string shown = dir + "/a.jpg", next = dir + "/b.jpg";
+    RunTool("convert -size 40x30 gradient:red-blue '" + shown + "'");
+    RunTool("convert -size 48x32 plasma:fractal -seed 3 -set comment 'next one' '" + next + "'");
+    std::vector<uint8_t> jpeg = ReadBytes(next);
+    if (jpeg.size() < 2) GTEST_SKIP() << "convert made no JPEG";
+    // An EXIF block saying "turn a quarter to the right" (orientation 6), after the start.
+    const uint8_t app1[] = {0xFF, 0xE1, 0, 34, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                            0x12, 1, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    jpeg.insert(jpeg.begin() + 2, app1, app1 + sizeof app1);
+    WriteBytes(next, jpeg);
+    AllowOrientationView = 1;
+    auto step = [&](const std::string& path, DecodedPicture* decoded) {
+        NativeHostReset();
+        LoadRequest request(path, HISTORY_FOLDER, "(2 of 2)");
+        request.decoded = decoded;
+        return LoadImageFile(request);
+    };
+    ASSERT_EQ(step(next, nullptr), 0) << ShownBoxes();
+    const std::string title = titleText;
+    const RgbImage ordinary = DibToRgb(CurrentImage.dib);
+    const ImageFacts facts = CurrentImage;
+
+    CReadAhead ahead;
+    ahead.ExpectWorker();
+    std::thread worker([&] { ahead.RunWorker(); });
+    ASSERT_EQ(step(shown, nullptr), 0);
+    ASSERT_TRUE(ahead.Request(next, CurrentImage.dib.blockSize));
+    DecodedPicture decoded;
+    const bool taken = ahead.Take(next, decoded.picture, decoded.facts);
+    ahead.Stop();
+    worker.join();
+    ASSERT_TRUE(taken);
+    ASSERT_EQ(step(next, &decoded), 0);
+    EXPECT_EQ(titleText, title);
+    EXPECT_EQ(CurrentImage.appliedOrientation, 6);
+    EXPECT_EQ(CurrentImage.dib.width, 32);
+    const RgbImage taken24 = DibToRgb(CurrentImage.dib);
+    EXPECT_TRUE(taken24.rgb == ordinary.rgb);
+    EXPECT_EQ(CurrentImage.comment, facts.comment);
+    EXPECT_EQ(CurrentImage.exif, facts.exif);
+    EXPECT_EQ(CurrentImage.jpegProcess, facts.jpegProcess);
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    HostSetCurrentDir(cwd);
+    ResetEngineState();
 }
 
 }  // namespace
