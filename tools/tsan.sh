@@ -1,9 +1,9 @@
 #!/bin/bash
 # Builds the engine tests with ThreadSanitizer (clang-14) in build-tsan and runs the tests
-# of decodes that run on several threads at once, beside the user's load (and the
-# read-ahead's). Not part of run-tests.sh (the build takes as long as the sanitizer build): run it after changing a
+# of decodes that run on several threads at once, beside the user's load. Not part of
+# run-tests.sh (the build takes as long as the sanitizer build): run it after changing a
 # reader that decodes apart, or anything such a decode touches. Extra arguments go to the
-# test program (another --gtest_filter, for instance).
+# test program (another --gtest_filter, for instance). The read-ahead's tests run too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${LUMORA_JOBS:-2}
