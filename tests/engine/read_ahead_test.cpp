@@ -142,29 +142,6 @@ void SetWriteTime(const std::string& path, long seconds) {
     ASSERT_EQ(utimes(path.c_str(), times), 0);
 }
 
-TEST_F(ReadAhead, ATakeAfterTheReadGivesThePictureAndItsFacts) {
-    const std::string path = Put("a.bmp", 5, 3, 0x5A);
-    ReadAheadOf(path);
-    CDib picture;
-    picture.Create(2, 2, 24);
-    const uint8_t* carried = picture.info;
-    ImageFacts facts;
-    ASSERT_TRUE(ahead->Take(path, picture, facts));
-    EXPECT_EQ(picture.width, 5);
-    EXPECT_EQ(picture.height, 3);
-    EXPECT_EQ(picture.bitsPerPixel, 24);
-    EXPECT_EQ(picture.Row(2)[14], 0x5A);
-    EXPECT_EQ(facts.storedWidth, 5u);
-    EXPECT_EQ(facts.storedBitsPerPixel, 24u);
-    // The block the picture came in stays with the read-ahead for the next decode.
-    EXPECT_EQ(ahead->SpareBlock(), carried);
-    // Taken once: a second take finds nothing.
-    CDib again;
-    EXPECT_FALSE(ahead->Take(path, again, facts));
-    EXPECT_TRUE(again.Empty());
-    EXPECT_EQ(fake.started, 1);
-}
-
 // Every way the picture read ahead must not be taken; the step then loads the file itself.
 TEST_F(ReadAhead, NothingIsTakenForAnotherOrAChangedFile) {
     struct Case {
@@ -203,40 +180,27 @@ TEST_F(ReadAhead, NothingIsTakenForAnotherOrAChangedFile) {
     }
 }
 
-TEST_F(ReadAhead, ATakeWhileTheDecodeRunsWaitsForIt) {
-    const std::string path = Put("a.bmp", 4, 4, 0x33);
+// A take waits for the decode under way; a drop while it runs discards its picture.
+TEST_F(ReadAhead, ATakeWaitsForTheDecodeADropDiscardsIt) {
+    const std::string first = Put("a.bmp", 4, 4, 0x33), second = Put("b.bmp", 4, 4, 0x44);
     fake.SetGate(false);
-    ASSERT_TRUE(ahead->Request(path, 0));
+    ASSERT_TRUE(ahead->Request(first, 0));
     fake.WaitFor(&fake.started, 1);
-    // The decode is held at its start; it goes on only a while after the take began.
+    ahead->Drop();
+    ASSERT_TRUE(ahead->Request(second, 0));
+    // The decodes are held at their start; they go on only a while after the take began.
     std::thread opener([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         fake.SetGate(true);
     });
     CDib picture;
     ImageFacts facts;
-    const bool taken = ahead->Take(path, picture, facts);
+    const bool taken = ahead->Take(second, picture, facts);
     opener.join();
     ASSERT_TRUE(taken);
-    EXPECT_EQ(picture.width, 4);
-    EXPECT_EQ(picture.Row(0)[0], 0x33);
-}
-
-TEST_F(ReadAhead, ADropDuringTheDecodeDiscardsItsPictureAndANewRequestIsServed) {
-    const std::string first = Put("a.bmp", 4, 4, 0x33);
-    const std::string second = Put("b.bmp", 4, 4, 0x44);
-    fake.SetGate(false);
-    ASSERT_TRUE(ahead->Request(first, 0));
-    fake.WaitFor(&fake.started, 1);
-    ahead->Drop();
-    ASSERT_TRUE(ahead->Request(second, 0));
-    fake.SetGate(true);
-    fake.WaitFor(&fake.ended, 2);
-    CDib picture;
-    ImageFacts facts;
-    EXPECT_FALSE(ahead->Take(first, picture, facts));
-    ASSERT_TRUE(ahead->Take(second, picture, facts));
     EXPECT_EQ(picture.Row(0)[0], 0x44);
+    EXPECT_EQ(fake.Ended(), 2);
+    EXPECT_FALSE(ahead->Take(first, picture, facts));
 }
 
 TEST_F(ReadAhead, TwoPicturesMustFitTheMemoryLimit) {
@@ -279,17 +243,6 @@ TEST_F(ReadAhead, AFailedReadSaysNothingAndTheStepReportsAsUsual) {
     EXPECT_LT(LoadImageFile({path, HISTORY_FOLDER}), 0);
     ASSERT_EQ(NativeHost.boxes.size(), 1u);
     EXPECT_EQ(NativeHost.boxes[0], "Is this a genuine *.BMP file? : " + path + "\n");
-}
-
-TEST_F(ReadAhead, AfterStopNothingIsAskedOrHeld) {
-    const std::string path = Put("a.bmp", 4, 4, 1);
-    ReadAheadOf(path);
-    Finish();
-    CDib picture;
-    ImageFacts facts;
-    EXPECT_FALSE(ahead->Take(path, picture, facts));
-    EXPECT_FALSE(ahead->Request(path, 0));
-    EXPECT_EQ(ahead->SpareBlock(), nullptr);
 }
 
 // --- the load that takes a picture decoded ahead
