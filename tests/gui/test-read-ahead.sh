@@ -58,7 +58,8 @@ touch -r "$folder/p1.bmp" "$work/blue.bmp"
 use_config "NextFileBorder=TRUE" "ReadAhead=TRUE"
 start_lumora "$(winpath "$folder/p3.jpg")"
 drive wait-window 10000 wait-title " p3.jpg (72x52x24)" 10000 \
-  command 23 wait-title "$(title 3 4 2)" 10000 settle 1500
+  command 23 wait-title "$(title 3 4 2)" 10000
+sleep 1
 cp --preserve=timestamps "$work/blue.bmp" "$folder/p1.bmp"
 drive command 23 wait-title "(2 of 4) p1.bmp (64x44x24)" 10000 settle 300 capture "$(winpath "$work/taken.bmp")" \
   close 10000
@@ -87,7 +88,8 @@ make_photos
 use_config "NextFileBorder=TRUE" "ReadAhead=TRUE"
 start_lumora "$(winpath "$folder/p0.jpg")"
 drive wait-window 10000 wait-title " p0.jpg (60x40x24)" 10000 \
-  command 22 wait-title "$(title 2 4 1)" 10000 settle 1500
+  command 22 wait-title "$(title 2 4 1)" 10000
+sleep 1
 convert -size 90x30 xc:white -type TrueColor -quality 90 "$folder/p2.jpg"
 drive command 22 wait-title "(3 of 4) p2.jpg (90x30x24)" 10000 settle 300 capture "$(winpath "$work/rewritten.bmp")" \
   close 10000
