@@ -9,15 +9,15 @@
 #include "codecs/palette.h"
 #include "core/outstream.h"
 #include "core/quantise.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/report.h"
 #include "base/text.h"
-#include "core/title.h"
 
 namespace {
 
-// What phase 1 learnt for phase 2.
-struct BmpState {
+// What phase 1 learnt for phase 2: a decode context's reader state.
+struct BmpState : ReaderState {
     bool os2 = false;
     bool topDown = false;
     uint32_t compression = 0;
@@ -25,8 +25,10 @@ struct BmpState {
     int width = 0;
     int height = 0;
     int depth = 0;
+    // The colour map, red, green, blue triples.
+    uint8_t palette[256 * 3] = {};
+    int paletteCount = 0;
 };
-BmpState bmp;
 
 const char* CompressionText(uint32_t c) {
     switch (c) {
@@ -38,45 +40,49 @@ const char* CompressionText(uint32_t c) {
 }
 
 // Byte source of the RLE decoders: the next byte, or 0xFFFF at the end of the data.
-int NextByte() {
-    if (FileCursor.cur >= FileCursor.end) return 0xFFFF;
-    return *FileCursor.cur++;
+int NextByte(FileCursorState& cursor) {
+    if (cursor.cur >= cursor.end) return 0xFFFF;
+    return *cursor.cur++;
 }
 
 constexpr int kEnd = 0xFFFF;
 
 }  // namespace
 
-int DecodeRle8Row(uint8_t* buffer, int width) {
+int DecodeRle8Row(uint8_t* buffer, int width) { return DecodeRle8Row(FileCursor, buffer, width); }
+
+int DecodeRle4Row(uint8_t* buffer, int n, int width) { return DecodeRle4Row(FileCursor, buffer, n, width); }
+
+int DecodeRle8Row(FileCursorState& cursor, uint8_t* buffer, int width) {
     int i = 0;
     for (;;) {
-        int count = NextByte();
+        int count = NextByte(cursor);
         if (count != 0) {
-            int value = NextByte();
+            int value = NextByte(cursor);
             if (value == kEnd) return -1;
             for (int k = 0; k < count; ++k, ++i)
                 if (i < width) buffer[i] = static_cast<uint8_t>(value);
             continue;
         }
-        int escape = NextByte();
+        int escape = NextByte(cursor);
         if (escape == 0) return 0;
         if (escape == 1) return i == width ? 0 : -1;
         if (escape == 2) {
-            NextByte();  // a delta moves nothing here
-            NextByte();
+            NextByte(cursor);  // a delta moves nothing here
+            NextByte(cursor);
             continue;
         }
         if (escape == kEnd) return -1;
         for (int k = 0; k < escape; ++k, ++i) {
-            int value = NextByte();
+            int value = NextByte(cursor);
             if (value == kEnd) return -1;
             if (i < width) buffer[i] = static_cast<uint8_t>(value);
         }
-        if (escape & 1) NextByte();
+        if (escape & 1) NextByte(cursor);
     }
 }
 
-int DecodeRle4Row(uint8_t* buffer, int n, int width) {
+int DecodeRle4Row(FileCursorState& cursor, uint8_t* buffer, int n, int width) {
     std::memset(buffer, 0, static_cast<size_t>(n));
     int i = 0;
     const auto put = [&](int nibble) {
@@ -87,14 +93,14 @@ int DecodeRle4Row(uint8_t* buffer, int n, int width) {
         ++i;
     };
     for (;;) {
-        int count = NextByte();
+        int count = NextByte(cursor);
         if (count != 0) {
-            int value = NextByte();
+            int value = NextByte(cursor);
             if (value == kEnd) return -1;
             for (int k = 0; k < count; ++k) put((k & 1) ? value & 0x0F : value >> 4);
             continue;
         }
-        int escape = NextByte();
+        int escape = NextByte(cursor);
         if (escape == 0) return 0;
         if (escape == 1) {
             // The marker ends a complete row: all n pixels, or the picture's own width
@@ -103,20 +109,20 @@ int DecodeRle4Row(uint8_t* buffer, int n, int width) {
             continue;  // an early end-of-bitmap marker is passed over
         }
         if (escape == 2) {
-            NextByte();
-            NextByte();
+            NextByte(cursor);
+            NextByte(cursor);
             continue;
         }
         if (escape == kEnd) return -1;
         const int bytes = (escape + 1) / 2;
         int left = escape;
         for (int k = 0; k < bytes; ++k) {
-            int value = NextByte();
+            int value = NextByte(cursor);
             if (value == kEnd) return -1;
             if (left-- > 0) put(value >> 4);
             if (left-- > 0) put(value & 0x0F);
         }
-        if (bytes & 1) NextByte();
+        if (bytes & 1) NextByte(cursor);
     }
 }
 
@@ -124,35 +130,35 @@ namespace {
 
 // The depth, planes, size and compression of a DIB header, checked as the reader
 // supports them; the facts get the stored size and depth and the compression's note.
-int CheckDibHeader(ImageFacts& facts, DibHeaderFields& d) {
+int CheckDibHeader(DecodeContext& decode, ImageFacts& facts, DibHeaderFields& d) {
     const int bits = d.bits;
     const bool depthKnown = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
     // OS/2 headers only describe palette pictures and 24 bits.
     if (!depthKnown || (d.os2 && (bits == 16 || bits == 32))) {
-        ReportFileError(FormatText("%d bits per pixel are not supported in file ", bits));
+        decode.ReportFileError(FormatText("%d bits per pixel are not supported in file ", bits));
         return -1;
     }
     if (bits == 24 || bits == 32) d.entrySize = 0;
     if (d.planes != 1) {
-        ReportFileError(FormatText("Wrong number of planes %d in file ", d.planes));
+        decode.ReportFileError(FormatText("Wrong number of planes %d in file ", d.planes));
         return -1;
     }
     facts.storedBitsPerPixel = static_cast<uint32_t>(bits);
     facts.storedHeight = static_cast<uint32_t>(d.height);
     facts.storedWidth = static_cast<uint32_t>(d.width);
     if (d.compression > BMP_BITFIELDS) {
-        ReportFileError(FormatText("Compression type <%u> in BMP in file not yet supported", d.compression));
+        decode.ReportFileError(FormatText("Compression type <%u> in BMP in file not yet supported", d.compression));
         return -1;
     }
     facts.formatNote += CompressionText(d.compression);
     // Run lengths are only defined for their own depth; anything else would decode rows
     // of one layout into a picture of another.
     if ((d.compression == BMP_RLE8 && bits != 8) || (d.compression == BMP_RLE4 && bits != 4)) {
-        ReportFileError(FormatText("Compression type <%u> in BMP in file not yet supported", d.compression));
+        decode.ReportFileError(FormatText("Compression type <%u> in BMP in file not yet supported", d.compression));
         return -1;
     }
     if (d.width < 1 || d.height < 1 || d.width > 65535 || d.height > 65535) {
-        ReportFileError(FormatText("Image size %lld x %lld not supported in file ", static_cast<long long>(d.width),
+        decode.ReportFileError(FormatText("Image size %lld x %lld not supported in file ", static_cast<long long>(d.width),
                                    static_cast<long long>(d.height)));
         return -1;
     }
@@ -161,12 +167,12 @@ int CheckDibHeader(ImageFacts& facts, DibHeaderFields& d) {
 
 }  // namespace
 
-int ReadDibHeader(ByteReader& r, ImageFacts& facts, DibHeaderFields* dib) {
+int ReadDibHeader(DecodeContext& decode, ByteReader& r, ImageFacts& facts, DibHeaderFields* dib) {
     DibHeaderFields& d = *dib;
     d = DibHeaderFields();
     d.headerLength = r.U32();
     if (!r.ok) {
-        ReportFileError("File is truncated ");
+        decode.ReportFileError("File is truncated ");
         return -1;
     }
     if (d.headerLength == 12) {
@@ -200,72 +206,76 @@ int ReadDibHeader(ByteReader& r, ImageFacts& facts, DibHeaderFields* dib) {
         facts.formatNote = "Windows Bitmap";
         d.entrySize = 4;
     } else {
-        ReportFileError("Invalid BMP file. Bad header length in file ");
+        decode.ReportFileError("Invalid BMP file. Bad header length in file ");
         return -1;
     }
     if (!r.ok) {
-        ReportFileError("File is truncated ");
+        decode.ReportFileError("File is truncated ");
         return -1;
     }
-    return CheckDibHeader(facts, d);
+    return CheckDibHeader(decode, facts, d);
 }
 
-int ReadDibColourTable(const uint8_t* at, const uint8_t* end, DibHeaderFields& d) {
-    filePaletteCount = 0;
-    std::memset(filePalette, 0, sizeof filePalette);
+int ReadDibColourTable(DecodeContext& decode, const uint8_t* at, const uint8_t* end, DibHeaderFields& d,
+                       uint8_t* palette, int* paletteCount) {
+    int& count = *paletteCount;
+    count = 0;
+    std::memset(palette, 0, 256 * 3);
     if (d.entrySize != 0) {
         if (d.coloursUsed > 256) {
-            ReportFileError(FormatText("Unsupported BMP colormap format in file. biClrUsed = %ld",
+            decode.ReportFileError(FormatText("Unsupported BMP colormap format in file. biClrUsed = %ld",
                                        static_cast<long>(d.coloursUsed)));
             return -1;
         }
         int64_t used = d.coloursUsed <= 0 ? (int64_t{1} << d.bits) : d.coloursUsed;
-        filePaletteCount = static_cast<int>(used & 0xFFFF);
+        count = static_cast<int>(used & 0xFFFF);
     }
     if (d.bits > 8 && d.compression != BMP_BITFIELDS) return 0;
-    if (filePaletteCount > 256) {
-        ReportFileError("Unsupported BMP colormap format in file ");
+    if (count > 256) {
+        decode.ReportFileError("Unsupported BMP colormap format in file ");
         return -1;
     }
     // A colour map cut short by the end of the file keeps only the entries present;
     // indices beyond them show black.
     ByteReader map(at, end);
     int present = 0;
-    while (present < filePaletteCount && d.entrySize > 0 && map.Has(static_cast<size_t>(d.entrySize))) {
+    while (present < count && d.entrySize > 0 && map.Has(static_cast<size_t>(d.entrySize))) {
         uint8_t blue = map.U8(), green = map.U8(), red = map.U8();
         if (d.entrySize == 4) map.U8();
-        filePalette[3 * present + 0] = red;
-        filePalette[3 * present + 1] = green;
-        filePalette[3 * present + 2] = blue;
+        palette[3 * present + 0] = red;
+        palette[3 * present + 1] = green;
+        palette[3 * present + 2] = blue;
         ++present;
     }
-    if (d.bits <= 8) filePaletteCount = present;
+    if (d.bits <= 8) count = present;
     return 0;
 }
 
-int ReadBmpHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
-    ByteReader r(FileCursor.start, FileCursor.end);
+int ReadBmpHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    FileCursorState& cursor = decode.cursor;
+    ByteReader r(cursor.start, cursor.end);
     if (r.U8() != 'B' || r.U8() != 'M') {
-        ReportFileError("Is this a genuine *.BMP file? ");
+        decode.ReportFileError("Is this a genuine *.BMP file? ");
         return -1;
     }
     const uint32_t fileSize = r.U32();
     r.Skip(4);
     const uint32_t pixelOffset = r.U32();
-    if (!r.ok || fileSize > FileCursor.size) {
-        ReportFileError("File is truncated ");
+    if (!r.ok || fileSize > cursor.size) {
+        decode.ReportFileError("File is truncated ");
         return -1;
     }
+    BmpState& bmp = decode.State<BmpState>();
     bmp = BmpState();
     DibHeaderFields d;
-    if (ReadDibHeader(r, facts, &d) < 0) return -1;
-    const uint8_t* table = FileCursor.start + std::min<uint64_t>(FileCursor.size, 14ull + d.headerLength);
-    if (ReadDibColourTable(table, FileCursor.end, d) < 0) return -1;
-    if (pixelOffset > FileCursor.size) {
-        ReportFileError("File is truncated ");
+    if (ReadDibHeader(decode, r, facts, &d) < 0) return -1;
+    const uint8_t* table = cursor.start + std::min<uint64_t>(cursor.size, 14ull + d.headerLength);
+    if (ReadDibColourTable(decode, table, cursor.end, d, bmp.palette, &bmp.paletteCount) < 0) return -1;
+    if (pixelOffset > cursor.size) {
+        decode.ReportFileError("File is truncated ");
         return -1;
     }
-    FileCursor.cur = FileCursor.start + pixelOffset;
+    cursor.cur = cursor.start + pixelOffset;
     bmp.os2 = d.os2;
     bmp.topDown = d.topDown;
     bmp.compression = d.compression;
@@ -282,7 +292,8 @@ int ReadBmpHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
 namespace {
 
 // Windows files without run lengths: one conversion of the whole pixel block.
-int ConvertWindowsPixels(CDib& dib) {
+int ConvertWindowsPixels(DecodeContext& decode, const BmpState& bmp, CDib& dib) {
+    const FileCursorState& cursor = decode.cursor;
     // A clean source header: the picture's size and depth, the masks, and only the
     // palette entries the file really holds.
     uint8_t source[sizeof(DibHeader) + 12 + 256 * 4] = {};
@@ -294,11 +305,11 @@ int ConvertWindowsPixels(CDib& dib) {
     hdr.biBitCount = static_cast<uint16_t>(bmp.depth);
     uint8_t* after = source + sizeof(DibHeader);
     if (bmp.depth <= 8) {
-        hdr.biClrUsed = static_cast<uint32_t>(filePaletteCount);
-        for (int i = 0; i < filePaletteCount; ++i) {
-            after[4 * i + 0] = filePalette[3 * i + 2];
-            after[4 * i + 1] = filePalette[3 * i + 1];
-            after[4 * i + 2] = filePalette[3 * i + 0];
+        hdr.biClrUsed = static_cast<uint32_t>(bmp.paletteCount);
+        for (int i = 0; i < bmp.paletteCount; ++i) {
+            after[4 * i + 0] = bmp.palette[3 * i + 2];
+            after[4 * i + 1] = bmp.palette[3 * i + 1];
+            after[4 * i + 2] = bmp.palette[3 * i + 0];
         }
         // With no entry at all the table stays zero: every index shows black.
     } else if (bmp.compression == BMP_BITFIELDS) {
@@ -306,31 +317,34 @@ int ConvertWindowsPixels(CDib& dib) {
         std::memcpy(after, bmp.masks, 12);
     }
     std::memcpy(source, &hdr, sizeof hdr);
-    const uint64_t available = static_cast<uint64_t>(FileCursor.end - FileCursor.cur);
+    const uint64_t available = static_cast<uint64_t>(cursor.end - cursor.cur);
     dib.alphaMode = 0;
-    if (dib.ConvertTo24(source, FileCursor.cur, available, ShowLoadProgress) < 0) return -1;
+    if (dib.ConvertTo24(source, cursor.cur, available, decode.Progress()) < 0) return -1;
     if (bmp.topDown) dib.FlipRows();
-    ShowLoadProgress(10);
+    decode.ShowLoadProgress(10);
     return 0;
 }
 
 }  // namespace
 
-int ReadBmpPixels(CDib& dib, ImageFacts&) {
-    if (!bmp.os2 && (bmp.compression == BMP_RGB || bmp.compression == BMP_BITFIELDS)) return ConvertWindowsPixels(dib);
+int ReadBmpPixels(DecodeContext& decode, CDib& dib, ImageFacts&) {
+    const BmpState& bmp = decode.State<BmpState>();
+    FileCursorState& cursor = decode.cursor;
+    if (!bmp.os2 && (bmp.compression == BMP_RGB || bmp.compression == BMP_BITFIELDS))
+        return ConvertWindowsPixels(decode, bmp, dib);
 
-    dib.SetPalette(filePalette);
+    dib.SetPalette(bmp.palette);
     std::memset(dib.bits, 0, dib.imageSize);  // rows the file does not hold stay black
     if (bmp.os2 && bmp.depth >= 8) {
-        const uint64_t available = static_cast<uint64_t>(FileCursor.end - FileCursor.cur);
-        std::memcpy(dib.bits, FileCursor.cur, static_cast<size_t>(std::min<uint64_t>(available, dib.imageSize)));
-        ShowLoadProgress(10);
+        const uint64_t available = static_cast<uint64_t>(cursor.end - cursor.cur);
+        std::memcpy(dib.bits, cursor.cur, static_cast<size_t>(std::min<uint64_t>(available, dib.imageSize)));
+        decode.ShowLoadProgress(10);
         return 0;
     }
     const size_t bufferSize = static_cast<size_t>(bmp.width) + 1024;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[bufferSize]);
     if (!buffer) {
-        ReportFileError(FormatText("Not enough memory: %d bytes for line buffer in BMP file ", static_cast<int>(bufferSize)));
+        decode.ReportFileError(FormatText("Not enough memory: %d bytes for line buffer in BMP file ", static_cast<int>(bufferSize)));
         return -1;
     }
     std::memset(buffer.get(), 0, bufferSize);
@@ -338,28 +352,28 @@ int ReadBmpPixels(CDib& dib, ImageFacts&) {
     int line = bmp.height - 1;
     for (int row = 0; row < bmp.height; ++row, --line) {
         if (bmp.compression == BMP_RLE8) {
-            if (DecodeRle8Row(buffer.get(), bmp.width) < 0) {
-                ReportFileError(FormatText("BMP RLE8 read failed in line %d in file ", line));
+            if (DecodeRle8Row(cursor, buffer.get(), bmp.width) < 0) {
+                decode.ReportFileError(FormatText("BMP RLE8 read failed in line %d in file ", line));
                 return -1;
             }
         } else if (bmp.compression == BMP_RLE4) {
-            if (DecodeRle4Row(buffer.get(), rle4Pixels, bmp.width) < 0) {
-                ReportFileError(FormatText("BMP RLE4 read failed in line %d in file due to early EOF ", line));
+            if (DecodeRle4Row(cursor, buffer.get(), rle4Pixels, bmp.width) < 0) {
+                decode.ReportFileError(FormatText("BMP RLE4 read failed in line %d in file due to early EOF ", line));
                 return -1;
             }
         } else {
             // OS/2 below 8 bits: one stored row; a short file leaves the remaining rows black.
-            const uint64_t available = static_cast<uint64_t>(FileCursor.end - FileCursor.cur);
+            const uint64_t available = static_cast<uint64_t>(cursor.end - cursor.cur);
             if (available == 0) break;
             const size_t n = static_cast<size_t>(std::min<uint64_t>(available, dib.rowBytes));
             std::memset(buffer.get(), 0, dib.rowBytes);
-            std::memcpy(buffer.get(), FileCursor.cur, n);
-            FileCursor.cur += n;
+            std::memcpy(buffer.get(), cursor.cur, n);
+            cursor.cur += n;
         }
         std::memcpy(dib.Row(row), buffer.get(), dib.rowBytes);
-        ShowLoadProgress(static_cast<int>(static_cast<int64_t>(row) * 10 / bmp.height));
+        decode.ShowLoadProgress(static_cast<int>(static_cast<int64_t>(row) * 10 / bmp.height));
     }
-    ShowLoadProgress(10);
+    decode.ShowLoadProgress(10);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/formats.h"
 
@@ -25,21 +26,27 @@ struct DibHeaderFields {
 };
 
 // Reads the DIB header at `r` (its length first) and checks it: the facts get the format
-// note, the stored size and depth. 0, or -1 after reporting.
-int ReadDibHeader(ByteReader& r, ImageFacts& facts, DibHeaderFields* dib);
-// Reads the colour table that starts at `at` into filePalette (entries cut off by `end`
-// are left out: their indices show black); 24 and 32 bits have none (ReadDibHeader left
-// their entrySize 0). 0, or -1 after reporting.
-int ReadDibColourTable(const uint8_t* at, const uint8_t* end, DibHeaderFields& d);
-// Phase 1: checks the file header and the DIB header, reads the colour map into
-// filePalette, places the cursor on the pixel data. 0, or -1 after reporting.
-int ReadBmpHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+// note, the stored size and depth. 0, or -1 after reporting through `decode`.
+int ReadDibHeader(DecodeContext& decode, ByteReader& r, ImageFacts& facts, DibHeaderFields* dib);
+// Reads the colour table that starts at `at` into `palette` (256 red, green, blue
+// triples) and its count (entries cut off by `end` are left out: their indices show
+// black); 24 and 32 bits have none (ReadDibHeader left their entrySize 0). 0, or -1
+// after reporting through `decode`.
+int ReadDibColourTable(DecodeContext& decode, const uint8_t* at, const uint8_t* end, DibHeaderFields& d,
+                       uint8_t* palette, int* paletteCount);
+// Phase 1 over the context's cursor: checks the file header and the DIB header, reads
+// the colour map into the context's reader state, places the cursor on the pixel data.
+// 0, or -1 after reporting.
+int ReadBmpHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
 // Phase 2: fills `picture`. 0, or -1 after reporting.
-int ReadBmpPixels(CDib& picture, ImageFacts& facts);
+int ReadBmpPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts);
 
-// One run-length row into `buffer`: 0, or -1 when the data ends early or the row is bad.
+// One run-length row from the cursor into `buffer`: 0, or -1 when the data ends early or
+// the row is bad. Without a cursor: FileCursor's.
+int DecodeRle8Row(FileCursorState& cursor, uint8_t* buffer, int width);
 int DecodeRle8Row(uint8_t* buffer, int width);
 // RLE4 rows hold n pixels (the width rounded up to 4); `width` is the picture's own.
+int DecodeRle4Row(FileCursorState& cursor, uint8_t* buffer, int n, int width);
 int DecodeRle4Row(uint8_t* buffer, int n, int width);
 
 // Writes `picture` as an uncompressed Windows bitmap of options.depth bits (1, 4, 8 or

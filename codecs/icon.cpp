@@ -77,7 +77,7 @@ int ParseIconBitmap(const uint8_t* at, const uint8_t* end, IconKind kind, int en
     ByteReader r(at, end);
     ImageFacts scratch;
     DibHeaderFields d;
-    if (ReadDibHeader(r, scratch, &d) < 0) return -1;  // reported with the bitmap's own text
+    if (ReadDibHeader(DecodeContext::Main(), r, scratch, &d) < 0) return -1;  // reported with the bitmap's own text
     if (d.compression != BMP_RGB || d.width > kMaxIconSide || d.height / 2 < 1 || d.height / 2 > kMaxIconSide) {
         *error = texts.invalid;
         return -1;
@@ -94,7 +94,8 @@ int ParseIconBitmap(const uint8_t* at, const uint8_t* end, IconKind kind, int en
         return -1;
     }
     d.coloursUsed = entries;
-    if (d.bits <= 8 && ReadDibColourTable(table, end, d) < 0) return -1;
+    if (d.bits <= 8 && ReadDibColourTable(DecodeContext::Main(), table, end, d, filePalette, &filePaletteCount) < 0)
+        return -1;
     if (d.bits == 1) {
         // Two-colour images are always black and white, whatever their table says.
         static const uint8_t kBlackWhite[6] = {0, 0, 0, 255, 255, 255};
@@ -191,7 +192,7 @@ int ReadIconFile(IconKind kind, ImageFacts& facts, uint16_t* height, uint16_t* w
     }
     if (FileCursor.start[0] == 'B' && FileCursor.start[1] == 'M') {
         icon.bitmapFile = true;
-        return ReadBmpHeader(facts, height, width, depth);
+        return ReadBmpHeader(DecodeContext::Main(), facts, height, width, depth);
     }
     std::string error;
     if (ParseIconImage(FileCursor.start, FileCursor.end, kind, &icon.image, &error) < 0) {
@@ -227,7 +228,7 @@ int ReadCurHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
 }
 
 int ReadIconPixels(CDib& picture, ImageFacts& facts) {
-    if (icon.bitmapFile) return ReadBmpPixels(picture, facts);
+    if (icon.bitmapFile) return ReadBmpPixels(DecodeContext::Main(), picture, facts);
     if (icon.image.pixels == nullptr) return -1;
     const int result = IconImageTo24(icon.image, picture);
     ShowLoadProgress(10);

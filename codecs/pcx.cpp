@@ -6,10 +6,8 @@
 #include <new>
 
 #include "base/text.h"
-#include "codecs/palette.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
-#include "core/report.h"
-#include "core/title.h"
 
 namespace {
 
@@ -20,8 +18,8 @@ constexpr uint8_t kPaletteMarker = 0x0C;
 const char* const kNotZsoft = "Screen file is not a valid ZSoft file ";
 const char* const kNoLineBuffer = "Not enough memory: %d bytes for line buffer in PCX file ";
 
-// What phase 1 learnt for phase 2.
-struct PcxState {
+// What phase 1 learnt for phase 2: a decode context's reader state.
+struct PcxState : ReaderState {
     int width = 0;
     int height = 0;
     int bitsPerPlane = 0;
@@ -31,8 +29,9 @@ struct PcxState {
     // to the end of the file.
     const uint8_t* dataStart = nullptr;
     const uint8_t* dataEnd = nullptr;
+    // The colour map, red, green, blue triples.
+    uint8_t palette[256 * 3] = {};
 };
-PcxState pcx;
 
 // The layouts we decode: bits per plane x planes.
 bool LayoutKnown(int bits, int planes) {
@@ -45,30 +44,33 @@ int64_t BytesNeeded(int width, int bits) { return (static_cast<int64_t>(width) *
 
 // The 256-colour palette at the end of the file. The marker can only be there when the
 // file is long enough to hold the header and the whole block after it.
-int ReadTrailingPalette() {
-    const bool fits = FileCursor.size >= kHeaderSize + kPaletteBlock;
-    ByteReader r(fits ? FileCursor.end - kPaletteBlock : FileCursor.end, FileCursor.end);
+int ReadTrailingPalette(DecodeContext& decode, PcxState& pcx) {
+    const FileCursorState& cursor = decode.cursor;
+    const bool fits = cursor.size >= kHeaderSize + kPaletteBlock;
+    ByteReader r(fits ? cursor.end - kPaletteBlock : cursor.end, cursor.end);
     const uint8_t marker = r.U8();
     if (!fits || marker != kPaletteMarker) {
-        ReportFileError(FormatText("File not a 256 colour PCX file. C = <%0x>, should be <0x0c>", marker));
+        decode.ReportFileError(FormatText("File not a 256 colour PCX file. C = <%0x>, should be <0x0c>", marker));
         return -1;
     }
-    for (uint8_t& b : filePalette) b = r.U8();
-    pcx.dataEnd = FileCursor.end - kPaletteBlock;
+    for (uint8_t& b : pcx.palette) b = r.U8();
+    pcx.dataEnd = cursor.end - kPaletteBlock;
     return 0;
 }
 
 }  // namespace
 
-int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+int ReadPcxHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    FileCursorState& cursor = decode.cursor;
+    PcxState& pcx = decode.State<PcxState>();
     pcx = PcxState();
-    if (FileCursor.size < kHeaderSize) {
-        ReportFileError("File is too short for PCX header ");
+    if (cursor.size < kHeaderSize) {
+        decode.ReportFileError("File is too short for PCX header ");
         return -1;
     }
-    ByteReader r(FileCursor.start, FileCursor.end);
+    ByteReader r(cursor.start, cursor.end);
     if (r.U8() != 10) {
-        ReportFileError(kNotZsoft);
+        decode.ReportFileError(kNotZsoft);
         return -1;
     }
     r.Skip(2);
@@ -85,7 +87,7 @@ int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     // pixels undefined or write past the line buffers.
     const bool extentsOk = w >= 1 && h >= 1 && w <= kMaxDibSide && h <= kMaxDibSide;
     if (!extentsOk || !LayoutKnown(bits, planes)) {
-        ReportFileError(kNotZsoft);
+        decode.ReportFileError(kNotZsoft);
         return -1;
     }
     pcx.width = w;
@@ -93,18 +95,16 @@ int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     pcx.bitsPerPlane = bits;
     pcx.planes = planes;
     pcx.bytesPerLine = bytesPerLine;
-    pcx.dataStart = FileCursor.start + kHeaderSize;
-    pcx.dataEnd = FileCursor.end;
+    pcx.dataStart = cursor.start + kHeaderSize;
+    pcx.dataEnd = cursor.end;
 
     const int imageBits = bits * planes;
-    std::memset(filePalette, 0, sizeof filePalette);
-    filePaletteCount = imageBits == 1 ? 2 : imageBits == 4 ? 16 : imageBits == 8 ? 256 : 0;
-    if (imageBits == 8 && ReadTrailingPalette() < 0) return -1;
-    if (imageBits == 4) std::memcpy(filePalette, headerMap, sizeof headerMap);
-    if (imageBits == 1) std::memset(filePalette + 3, 255, 3);
+    if (imageBits == 8 && ReadTrailingPalette(decode, pcx) < 0) return -1;
+    if (imageBits == 4) std::memcpy(pcx.palette, headerMap, sizeof headerMap);
+    if (imageBits == 1) std::memset(pcx.palette + 3, 255, 3);
     // Plane lines too short for the width would leave pixels undefined.
     if (bytesPerLine < BytesNeeded(w, bits)) {
-        ReportFileError(kNotZsoft);
+        decode.ReportFileError(kNotZsoft);
         return -1;
     }
 
@@ -112,7 +112,7 @@ int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     facts.storedBitsPerPixel = static_cast<uint32_t>(imageBits);
     facts.storedWidth = static_cast<uint32_t>(w);
     facts.storedHeight = static_cast<uint32_t>(h);
-    FileCursor.cur = pcx.dataStart;
+    cursor.cur = pcx.dataStart;
     *height = static_cast<uint16_t>(h);
     *width = static_cast<uint16_t>(w);
     *depth = static_cast<uint16_t>(imageBits);
@@ -171,13 +171,14 @@ void PackPlaneBits(uint8_t* const* planes, uint8_t* row, int width) {
 
 }  // namespace
 
-int ReadPcxPixels(CDib& picture, ImageFacts&) {
-    picture.SetPalette(filePalette);
+int ReadPcxPixels(DecodeContext& decode, CDib& picture, ImageFacts&) {
+    const PcxState& pcx = decode.State<PcxState>();
+    picture.SetPalette(pcx.palette);
     const size_t lineBytes = static_cast<size_t>(pcx.bytesPerLine);
     const size_t rowSize = std::max<size_t>(picture.rowBytes + 1, lineBytes);
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[rowSize]());
     if (!row) {
-        ReportFileError(FormatText(kNoLineBuffer, static_cast<int>(rowSize)));
+        decode.ReportFileError(FormatText(kNoLineBuffer, static_cast<int>(rowSize)));
         return -1;
     }
     std::unique_ptr<uint8_t[]> planeBlock;
@@ -186,7 +187,7 @@ int ReadPcxPixels(CDib& picture, ImageFacts&) {
         const size_t bytes = lineBytes * static_cast<size_t>(pcx.planes);
         planeBlock.reset(new (std::nothrow) uint8_t[bytes]());
         if (!planeBlock) {
-            ReportFileError(FormatText(kNoLineBuffer, static_cast<int>(bytes)));
+            decode.ReportFileError(FormatText(kNoLineBuffer, static_cast<int>(bytes)));
             return -1;
         }
         for (int p = 0; p < pcx.planes; ++p) planes[p] = planeBlock.get() + lineBytes * static_cast<size_t>(p);
@@ -197,9 +198,9 @@ int ReadPcxPixels(CDib& picture, ImageFacts&) {
         if (pcx.planes == 3) InterleaveRgb(planes, row.get(), pcx.width);
         else if (pcx.planes == 4) PackPlaneBits(planes, row.get(), pcx.width);
         std::memcpy(picture.Row(pcx.height - 1 - y), row.get(), picture.rowBytes);
-        ShowLoadProgress(static_cast<int>(static_cast<int64_t>(y) * 10 / pcx.height));
+        decode.ShowLoadProgress(static_cast<int>(static_cast<int64_t>(y) * 10 / pcx.height));
     }
-    FileCursor.cur = in.p;
-    ShowLoadProgress(10);
+    decode.cursor.cur = in.p;
+    decode.ShowLoadProgress(10);
     return 0;
 }

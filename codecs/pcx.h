@@ -5,14 +5,16 @@
 
 #include <cstdint>
 
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/formats.h"
 
-// Phase 1: checks the 128-byte header, reads the palette into filePalette and places the
-// cursor after the header. 0, or -1 after reporting.
-int ReadPcxHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+// Phase 1 over the context's cursor: checks the 128-byte header, reads the palette into
+// the context's reader state and places the cursor after the header. 0, or -1 after
+// reporting.
+int ReadPcxHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
 // Phase 2: decodes the run-length rows into `picture`. 0, or -1 after reporting.
-int ReadPcxPixels(CDib& picture, ImageFacts& facts);
+int ReadPcxPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts);
 
 // One scanline of all planes from `in`, each plane line `bytesPerLine` bytes long:
 // one plane goes straight into `out`, several planes into `planes` (planeCount buffers

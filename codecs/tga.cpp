@@ -6,12 +6,11 @@
 #include <new>
 
 #include "base/text.h"
-#include "codecs/palette.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/outstream.h"
 #include "core/quantise.h"
 #include "core/report.h"
-#include "core/title.h"
 
 namespace {
 
@@ -21,8 +20,9 @@ const char* const kBadMap = "Screen file has invalid COLOURMAP in TARGA header "
 
 enum TgaMode { TGA_MAPPED, TGA_GREY, TGA_RGB };
 
-// What phase 1 learnt for phase 2, and the run-length state, which runs on across rows.
-struct TgaState {
+// What phase 1 learnt for phase 2, and the run-length state, which runs on across rows:
+// a decode context's reader state.
+struct TgaState : ReaderState {
     TgaMode mode = TGA_RGB;
     bool rle = false;
     bool topFirst = false;
@@ -32,8 +32,9 @@ struct TgaState {
     int repeat = 0;
     int raw = 0;
     uint8_t current[4] = {0, 0, 0, 0};
+    // The colour map (or the grey ramp), red, green, blue triples.
+    uint8_t palette[256 * 3] = {};
 };
-TgaState tga;
 
 // The 5-bit to 8-bit table of 16-bit pixels.
 struct FiveBitTable {
@@ -45,71 +46,71 @@ struct FiveBitTable {
 const FiveBitTable kFiveBits;
 
 // The image type (run-length flag taken off), checked against the depth and map type.
-int CheckImageType(int type, int mapType, int bytesPerPixel, ImageFacts& facts) {
+int CheckImageType(DecodeContext& decode, TgaState& tga, int type, int mapType, int bytesPerPixel, ImageFacts& facts) {
     if (type == 1) {
         if (bytesPerPixel != 1 || mapType != 1) {
-            ReportFileError(kInvalid);
+            decode.ReportFileError(kInvalid);
             return -1;
         }
         tga.mode = TGA_MAPPED;
         facts.formatNote += ", Colormapped Colour";
     } else if (type == 2) {
         if (bytesPerPixel < 2 || bytesPerPixel > 4) {
-            ReportFileError(FormatText("Screen file has invalid pixel size %d in TARGA header", bytesPerPixel));
+            decode.ReportFileError(FormatText("Screen file has invalid pixel size %d in TARGA header", bytesPerPixel));
             return -1;
         }
         tga.mode = TGA_RGB;
         facts.formatNote += ", RGB Colour";
     } else if (type == 3) {
         if (bytesPerPixel != 1) {
-            ReportFileError(kInvalid);
+            decode.ReportFileError(kInvalid);
             return -1;
         }
         tga.mode = TGA_GREY;
         facts.formatNote += ", Greyscale Image";
     } else {
-        ReportFileError(kInvalid);
+        decode.ReportFileError(kInvalid);
         return -1;
     }
     return 0;
 }
 
 // The ID field and the colour map that follow the header; the reader ends on the pixels.
-int ReadIdAndMap(ByteReader& r, int idLength, int mapType, int firstEntry, int mapLength, int entrySize) {
+int ReadIdAndMap(DecodeContext& decode, TgaState& tga, ByteReader& r, int idLength, int mapType, int firstEntry, int mapLength, int entrySize) {
     if (mapLength == 0) {
         if (tga.mode == TGA_GREY)
-            for (int i = 0; i < 256; ++i) std::memset(filePalette + 3 * i, i, 3);
+            for (int i = 0; i < 256; ++i) std::memset(tga.palette + 3 * i, i, 3);
         if (mapType == 1) {
-            ReportFileError(kInvalid);
+            decode.ReportFileError(kInvalid);
             return -1;
         }
         if (!r.Skip(static_cast<size_t>(idLength))) {
-            ReportFileError("Screen file is too short for TARGA ID field ");
+            decode.ReportFileError("Screen file is too short for TARGA ID field ");
             return -1;
         }
         return 0;
     }
     if (mapLength > 256 || firstEntry != 0) {
-        ReportFileError(kBadMap);
+        decode.ReportFileError(kBadMap);
         return -1;
     }
     if (entrySize != 24) {
-        ReportFileError("Screen file Presently only handles 24-bit BGR format in TARGA header ");
+        decode.ReportFileError("Screen file Presently only handles 24-bit BGR format in TARGA header ");
         return -1;
     }
     if (!r.Skip(static_cast<size_t>(idLength))) {
-        ReportFileError("Screen file is too short for TARGA ID field ");
+        decode.ReportFileError("Screen file is too short for TARGA ID field ");
         return -1;
     }
     if (!r.Has(static_cast<size_t>(mapLength) * 3)) {
-        ReportFileError("Screen file is too short for TARGA colour map ");
+        decode.ReportFileError("Screen file is too short for TARGA colour map ");
         return -1;
     }
     for (int i = 0; i < mapLength; ++i) {
         const uint8_t blue = r.U8(), green = r.U8(), red = r.U8();
-        filePalette[3 * i + 0] = red;
-        filePalette[3 * i + 1] = green;
-        filePalette[3 * i + 2] = blue;
+        tga.palette[3 * i + 0] = red;
+        tga.palette[3 * i + 1] = green;
+        tga.palette[3 * i + 2] = blue;
     }
     return 0;
 }
@@ -122,13 +123,15 @@ void TgaPixel16(uint16_t word, uint8_t* bgr) {
     bgr[2] = kFiveBits.v[(word >> 10) & 31];
 }
 
-int ReadTgaHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+int ReadTgaHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    FileCursorState& cursor = decode.cursor;
+    TgaState& tga = decode.State<TgaState>();
     tga = TgaState();
-    if (FileCursor.size < kHeaderSize) {
-        ReportFileError("File is too short for TARGA header ");
+    if (cursor.size < kHeaderSize) {
+        decode.ReportFileError("File is too short for TARGA header ");
         return -1;
     }
-    ByteReader r(FileCursor.start, FileCursor.end);
+    ByteReader r(cursor.start, cursor.end);
     const int idLength = r.U8(), mapType = r.U8();
     int type = r.U8();
     const int firstEntry = r.U16(), mapLength = r.U16(), entrySize = r.U8();
@@ -138,7 +141,7 @@ int ReadTgaHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     const int descriptor = r.U8();
     if (bits == 15) bits = 16;
     if (mapType > 1 || bits < 8 || bits > 32 || bits % 8 != 0 || descriptor > 63) {
-        ReportFileError(kInvalid);
+        decode.ReportFileError(kInvalid);
         return -1;
     }
     facts.formatNote = "Targa";
@@ -148,12 +151,10 @@ int ReadTgaHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
         type -= 8;
     }
     tga.bytesPerPixel = bits / 8;
-    if (CheckImageType(type, mapType, tga.bytesPerPixel, facts) < 0) return -1;
-    std::memset(filePalette, 0, sizeof filePalette);
-    filePaletteCount = tga.mode == TGA_RGB ? 0 : 256;
-    if (ReadIdAndMap(r, idLength, mapType, firstEntry, mapLength, entrySize) < 0) return -1;
+    if (CheckImageType(decode, tga, type, mapType, tga.bytesPerPixel, facts) < 0) return -1;
+    if (ReadIdAndMap(decode, tga, r, idLength, mapType, firstEntry, mapLength, entrySize) < 0) return -1;
     if (w == 0 || h == 0) {
-        ReportFileError(FormatText("Image size %d x %d not supported in file ", w, h));
+        decode.ReportFileError(FormatText("Image size %d x %d not supported in file ", w, h));
         return -1;
     }
     tga.width = w;
@@ -162,7 +163,7 @@ int ReadTgaHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     facts.storedBitsPerPixel = static_cast<uint32_t>(bits);
     facts.storedWidth = static_cast<uint32_t>(w);
     facts.storedHeight = static_cast<uint32_t>(h);
-    FileCursor.cur = r.p;
+    cursor.cur = r.p;
     *height = static_cast<uint16_t>(h);
     *width = static_cast<uint16_t>(w);
     *depth = static_cast<uint16_t>(tga.mode == TGA_RGB ? 24 : 8);
@@ -173,7 +174,7 @@ namespace {
 
 // The next pixel's bytes into tga.current; at the end of the data the pixel before
 // stays.
-void ReadPixelBytes(ByteReader& in) {
+void ReadPixelBytes(TgaState& tga, ByteReader& in) {
     const size_t n = static_cast<size_t>(tga.bytesPerPixel);
     if (!in.Has(n)) {
         in.Skip(in.Remaining());
@@ -183,7 +184,7 @@ void ReadPixelBytes(ByteReader& in) {
     in.Skip(n);
 }
 
-void NextRlePixel(ByteReader& in) {
+void NextRlePixel(TgaState& tga, ByteReader& in) {
     if (tga.repeat > 0) {
         --tga.repeat;
         return;
@@ -200,13 +201,13 @@ void NextRlePixel(ByteReader& in) {
             tga.raw = b & 0x7F;
         }
     }
-    ReadPixelBytes(in);
+    ReadPixelBytes(tga, in);
 }
 
 // Pixels stored one after the other (the rest of a raw packet, or an uncompressed row)
 // copied straight from the data, as far as the packet, the row and the data go: the
 // number copied. Not for 16 bits, whose pixels are converted one by one.
-int CopyRawPixels(ByteReader& in, uint8_t* row, int x) {
+int CopyRawPixels(TgaState& tga, ByteReader& in, uint8_t* row, int x) {
     const size_t size = static_cast<size_t>(tga.bytesPerPixel), out = tga.mode == TGA_RGB ? 3 : 1;
     const size_t packet = tga.rle ? static_cast<size_t>(tga.raw) : static_cast<size_t>(tga.width);
     const size_t n = std::min({packet, static_cast<size_t>(tga.width - x), in.Remaining() / size});
@@ -222,7 +223,7 @@ int CopyRawPixels(ByteReader& in, uint8_t* row, int x) {
 }
 
 // One row of the file into `row`: an index a pixel, or blue, green, red.
-void DecodeRow(ByteReader& in, uint8_t* row) {
+void DecodeRow(TgaState& tga, ByteReader& in, uint8_t* row) {
     const int w = tga.width;
     if (tga.mode != TGA_RGB && !tga.rle) {
         if (in.Has(static_cast<size_t>(w))) {
@@ -235,12 +236,12 @@ void DecodeRow(ByteReader& in, uint8_t* row) {
     }
     for (int x = 0; x < w;) {
         if (tga.bytesPerPixel != 2 && (!tga.rle || (tga.repeat == 0 && tga.raw > 0))) {
-            const int n = CopyRawPixels(in, row, x);
+            const int n = CopyRawPixels(tga, in, row, x);
             x += n;
             if (n > 0) continue;
         }
-        if (tga.rle) NextRlePixel(in);
-        else ReadPixelBytes(in);
+        if (tga.rle) NextRlePixel(tga, in);
+        else ReadPixelBytes(tga, in);
         if (tga.mode != TGA_RGB) {
             row[x] = tga.current[0];
         } else if (tga.bytesPerPixel == 2) {
@@ -254,23 +255,24 @@ void DecodeRow(ByteReader& in, uint8_t* row) {
 
 }  // namespace
 
-int ReadTgaPixels(CDib& picture, ImageFacts&) {
-    picture.SetPalette(filePalette);
+int ReadTgaPixels(DecodeContext& decode, CDib& picture, ImageFacts&) {
+    TgaState& tga = decode.State<TgaState>();
+    picture.SetPalette(tga.palette);
     std::unique_ptr<uint8_t[]> row(new (std::nothrow) uint8_t[picture.rowBytes]());
     if (!row) {
-        ReportFileError(FormatText("Not enough memory: %d bytes for line buffer in Targa file ",
+        decode.ReportFileError(FormatText("Not enough memory: %d bytes for line buffer in Targa file ",
                                    static_cast<int>(picture.rowBytes)));
         return -1;
     }
-    ByteReader in(FileCursor.cur, FileCursor.end);
+    ByteReader in(decode.cursor.cur, decode.cursor.end);
     tga.repeat = tga.raw = 0;
     for (int r = 0; r < tga.height; ++r) {
-        DecodeRow(in, row.get());
+        DecodeRow(tga, in, row.get());
         std::memcpy(picture.Row(tga.topFirst ? tga.height - 1 - r : r), row.get(), picture.rowBytes);
-        ShowLoadProgress(static_cast<int>(static_cast<int64_t>(r) * 10 / tga.height));
+        decode.ShowLoadProgress(static_cast<int>(static_cast<int64_t>(r) * 10 / tga.height));
     }
-    FileCursor.cur = in.p;
-    ShowLoadProgress(10);
+    decode.cursor.cur = in.p;
+    decode.ShowLoadProgress(10);
     return 0;
 }
 

@@ -8,13 +8,14 @@
 
 #include "core/formats.h"
 
-// Phase 1: checks the 18-byte header, skips the ID field, reads the colour map into
-// filePalette and places the cursor on the pixel data. The depth given is 8 for
-// colour-mapped and grey files, 24 for true colour. 0, or -1 after reporting.
-int ReadTgaHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+// Phase 1 over the context's cursor: checks the 18-byte header, skips the ID field, reads
+// the colour map into the context's reader state and places the cursor on the pixel
+// data. The depth given is 8 for colour-mapped and grey files, 24 for true colour. 0, or
+// -1 after reporting.
+int ReadTgaHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
 // Phase 2: fills `picture`. Run-length packets may run on across rows. A file that ends
 // early keeps the rows it has. 0, or -1 after reporting.
-int ReadTgaPixels(CDib& picture, ImageFacts& facts);
+int ReadTgaPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts);
 
 // A 16-bit pixel (5 bits each of blue, green, red from bit 0; bit 15 ignored) as blue,
 // green, red bytes, each 5-bit value v scaled to v * 255 / 31.

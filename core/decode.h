@@ -2,10 +2,10 @@
 // The loader, the header probe, the fuzz targets and the benchmarks all go through it.
 #pragma once
 
-#include <csetjmp>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/decode_context.h"
 #include "core/dib.h"
 #include "core/filetype.h"
 #include "core/formats.h"
@@ -24,23 +24,27 @@ enum DecodeResult {
     DECODE_JUMPED = -1000,      // a reader or library left by the long jump (not reported)
 };
 
-// Decodes `size` bytes at `data` as a file of `type` into `picture`; FileCursor is set
-// over the bytes. Null `data`: the reader reads the stream FileCursor holds (a type with
-// FORMAT_READS_STREAM, opened by OpenFileStream). `headerPassed` tells whether phase 1 succeeded. Allocation failures
-// inside a phase are thrown as kDibAllocFailure text for the caller to report.
-int DecodeImage(FileType type, const uint8_t* data, size_t size, CDib& picture, ImageFacts& facts,
-                bool* headerPassed, AfterHeader afterHeader = nullptr, void* context = nullptr);
+// Decodes `size` bytes at `data` as a file of `type` into `picture` over `decode`, whose
+// cursor is set over the bytes. Null `data`: the reader reads the stream the cursor holds
+// (a type with FORMAT_READS_STREAM, opened by OpenFileStream: the main context only).
+// `headerPassed` tells whether phase 1 succeeded. Allocation failures inside a phase are
+// thrown as kDibAllocFailure text for the caller to report. DECODE_NO_READER also when
+// the reader cannot decode this file in a context apart (an animation).
+int DecodeImage(DecodeContext& decode, FileType type, const uint8_t* data, size_t size, CDib& picture,
+                ImageFacts& facts, bool* headerPassed, AfterHeader afterHeader = nullptr, void* context = nullptr);
 // Another page of the file the last decode of `type` kept open: the row's selectPage,
 // the picture created at that page's size, then phase 2. DECODE_NO_READER when the type
 // has no pages or no such page is kept (nothing changed, nothing reported), DECODE_FAILED
 // when the page could not be decoded (reported).
-int DecodePage(FileType type, int page, CDib& picture, ImageFacts& facts);
+int DecodePage(DecodeContext& decode, FileType type, int page, CDib& picture, ImageFacts& facts);
 // The header alone: width, height and depth, nothing else touched. 0 or -1. Null `data`
 // as for DecodeImage.
+int ProbeImage(DecodeContext& decode, FileType type, const uint8_t* data, size_t size, uint16_t* width,
+               uint16_t* height, uint16_t* depth);
+
+// The same in the main context: the user's load (FileCursor, messages shown).
+int DecodeImage(FileType type, const uint8_t* data, size_t size, CDib& picture, ImageFacts& facts,
+                bool* headerPassed, AfterHeader afterHeader = nullptr, void* context = nullptr);
+int DecodePage(FileType type, int page, CDib& picture, ImageFacts& facts);
 int ProbeImage(FileType type, const uint8_t* data, size_t size, uint16_t* width, uint16_t* height,
                uint16_t* depth);
-
-// Recovery point for readers and libraries that leave by a long jump. No object with a
-// destructor may be alive between the reader's entry and the jump.
-extern jmp_buf LoadRecovery;
-[[noreturn]] void JumpToLoadRecovery();

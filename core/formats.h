@@ -13,6 +13,7 @@
 #include "core/dib.h"
 #include "core/filetype.h"
 
+class DecodeContext;
 class OutStream;
 
 // What a reader records about the file besides its pixels; the loader copies it into
@@ -82,6 +83,9 @@ enum FormatFlags : unsigned {
     // Its reader reads the file as a stream (FileCursor.stream) when the loader opens it,
     // so that a large file is not held whole beside its picture; from memory otherwise.
     FORMAT_READS_STREAM = 8,
+    // Its reader keeps everything in the decode context it is given and reports through
+    // it: it can decode in a context apart from the user's load, on any thread.
+    FORMAT_DECODES_APART = 16,
 };
 
 struct FormatRow {
@@ -98,20 +102,21 @@ struct FormatRow {
     const char* saveExtension;
     unsigned flags;
 
-    // Phase 1 over the file in memory (FileCursor): checks the format, records the facts,
-    // gives the picture's height, width and depth. 0, or -1 after reporting.
-    int (*readHeader)(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+    // Phase 1 over the context's cursor: checks the format, records the facts, gives the
+    // picture's height, width and depth. 0, or -1 after reporting through the context; -2
+    // (nothing reported) when this file cannot be decoded in a context apart (an animation).
+    int (*readHeader)(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
     // Phase 2: fills `picture`, created at the size phase 1 gave. 0 or negative.
-    int (*decodePixels)(CDib& picture, ImageFacts& facts);
+    int (*decodePixels)(DecodeContext& decode, CDib& picture, ImageFacts& facts);
     // Optional: the size and depth alone, leaving every reader and frame state as it was,
     // for a reader whose phase 1 does more than read a header. Null: phase 1 serves.
-    int (*probeHeader)(uint16_t* height, uint16_t* width, uint16_t* depth);
+    int (*probeHeader)(DecodeContext& decode, uint16_t* height, uint16_t* width, uint16_t* depth);
     // Writes `picture` to the stream: 0 or more on success, negative after reporting. A
     // palette writer may turn the picture into 24 bits in place first.
     int (*write)(OutStream& out, CDib& picture, const WriteOptions& options);
     // Optional: releases what phase 1 holds for phase 2 (a library's decompressor); run
     // after every decode, also when phase 2 never ran.
-    void (*release)() = nullptr;
+    void (*release)(DecodeContext& decode) = nullptr;
     // Optional: closes what a reader keeps open after a load for later pages (a TIFF
     // handle over its own copy of the file). Every load calls it first, for every row
     // that has one, and so does the program at its end.
@@ -120,7 +125,8 @@ struct FormatRow {
     // current one and records its facts and size as phase 1 does; phase 2 then decodes
     // it. -2 (nothing reported) when no file is kept or it has no such page, -1 after
     // reporting a page that cannot be read.
-    int (*selectPage)(int page, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) = nullptr;
+    int (*selectPage)(DecodeContext& decode, int page, ImageFacts& facts, uint16_t* height, uint16_t* width,
+                      uint16_t* depth) = nullptr;
 };
 
 extern const FormatRow kFormats[];

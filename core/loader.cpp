@@ -107,6 +107,32 @@ bool ReadRequestedFile(const std::string& path, FileType type) {
     return false;
 }
 
+// A picture decoded ahead: the input file names the file, with its directory facts, as a
+// read would have left it. False (the input file as it was) when the file is gone.
+bool AdoptDecodedFile(const std::string& path) {
+    const CFileOps before = InputFile;
+    InputFile.Close();
+    InputFile.SetPath(path);
+    if (PathFits(InputFile.fullPath) && InputFile.ReadDirectoryEntry()) return true;
+    InputFile = before;
+    InputFile.handle = nullptr;
+    return false;
+}
+
+// The picture from the file: its block decoded ahead, taken as it is (the step between
+// the phases runs as for a decode), or the decode of the bytes read.
+int DecodeOrTake(FileType type, const LoadRequest& request, bool taken, bool* headerPassed, LoadContext* context) {
+    if (taken) {
+        CurrentImage.dib.Swap(request.decoded->picture);
+        *headerPassed = true;
+        return AfterPictureHeader(CurrentImage.dib.width, CurrentImage.dib.height, CurrentImage.dib.bitsPerPixel,
+                                  context);
+    }
+    const bool streamed = FormatHasFlag(type, FORMAT_READS_STREAM);
+    return DecodeImage(type, streamed ? nullptr : FileCursor.start, static_cast<size_t>(FileCursor.size),
+                       CurrentImage.dib, CurrentImage, headerPassed, AfterPictureHeader, context);
+}
+
 }  // namespace
 
 std::string WithCurrentDir(const std::string& name) {
@@ -135,8 +161,10 @@ int LoadPicture(const LoadRequest& request, const LoadSteps& steps) {
     }
     // The file is read before anything of the current picture changes: a file that cannot
     // be opened leaves the picture with its facts, its undo history and its kept pages.
+    // A picture decoded ahead needs no read.
     HostSetWaitCursor(true);
-    if (!ReadRequestedFile(path, type)) {
+    const bool taken = request.decoded != nullptr && !request.decoded->picture.Empty() && AdoptDecodedFile(path);
+    if (!taken && !ReadRequestedFile(path, type)) {
         HostSetWaitCursor(false);
         return -1;
     }
@@ -144,19 +172,17 @@ int LoadPicture(const LoadRequest& request, const LoadSteps& steps) {
     // replaced.
     CloseKeptFiles();
     CurrentImage.fileType = type;
-    BeginReplacing(steps, ImageFacts());
+    BeginReplacing(steps, taken ? std::move(request.decoded->facts) : ImageFacts());
     animSpeed = 100.0;
     animForward = true;
     ReadFileDate(path);
     HostSetWaitCursor(true);
 
-    const bool streamed = FormatHasFlag(type, FORMAT_READS_STREAM);
     int result;
     bool headerPassed = false;
     LoadContext context{request, steps};
     try {
-        result = DecodeImage(type, streamed ? nullptr : FileCursor.start, static_cast<size_t>(FileCursor.size),
-                             CurrentImage.dib, CurrentImage, &headerPassed, AfterPictureHeader, &context);
+        result = DecodeOrTake(type, request, taken, &headerPassed, &context);
     } catch (const char* text) {
         // Allocation failures inside a reader's phases end the load, never the program.
         FileMem.Release();

@@ -14,6 +14,13 @@
 // open/open.h, acts on it; the loader only carries it).
 enum HistoryMode { HISTORY_NONE = 0, HISTORY_FOLDER_AND_FILE = 1, HISTORY_FOLDER = 2 };
 
+// A picture already decoded from the requested file (read ahead while the picture before
+// was shown), with its facts.
+struct DecodedPicture {
+    CDib picture;
+    ImageFacts facts;
+};
+
 // What a load is asked to do.
 struct LoadRequest {
     LoadRequest(std::string path_, HistoryMode history_ = HISTORY_NONE, std::string listPosition_ = std::string())
@@ -23,6 +30,10 @@ struct LoadRequest {
     // The file's place in the folder's list, "(n of m)", put before the name in the title;
     // empty: none.
     std::string listPosition;
+    // Not null: the file's picture, already decoded in 24 bits. The load takes its block
+    // instead of reading and decoding the file (everything else is as in any load) and
+    // leaves the block of the picture it replaced in its place.
+    DecodedPicture* decoded = nullptr;
 };
 
 // What the caller does at four points of a load; any may be null.

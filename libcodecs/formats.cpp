@@ -3,6 +3,7 @@
 // its codec file pair, one row here, its tests and its fuzz entry.
 #include "core/formats.h"
 
+#include "core/decode_context.h"
 #include "codecs/ani.h"
 #include "codecs/bmp.h"
 #include "codecs/gif.h"
@@ -42,47 +43,77 @@ const char* const kMpg[] = {".MPG", nullptr};
 
 constexpr FilterEntry kNone = {nullptr, nullptr};
 
+// The readers that still read FileCursor and report as the user's load does run in the
+// main context only (their rows lack FORMAT_DECODES_APART): these give them the row's
+// form, and refuse a context apart without reporting.
+using PlainHeader = int (*)(ImageFacts&, uint16_t*, uint16_t*, uint16_t*);
+using PlainPixels = int (*)(CDib&, ImageFacts&);
+using PlainProbe = int (*)(uint16_t*, uint16_t*, uint16_t*);
+using PlainRelease = void (*)();
+using PlainPage = int (*)(int, ImageFacts&, uint16_t*, uint16_t*, uint16_t*);
+
+template <PlainHeader F>
+int MainHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    return decode.Apart() ? -2 : F(facts, height, width, depth);
+}
+template <PlainPixels F>
+int MainPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts) {
+    return decode.Apart() ? -1 : F(picture, facts);
+}
+template <PlainProbe F>
+int MainProbe(DecodeContext& decode, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    return decode.Apart() ? -1 : F(height, width, depth);
+}
+template <PlainRelease F>
+void MainRelease(DecodeContext& decode) {
+    if (!decode.Apart()) F();
+}
+template <PlainPage F>
+int MainPage(DecodeContext& decode, int page, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    return decode.Apart() ? -2 : F(page, facts, height, width, depth);
+}
+
 }  // namespace
 
 const FormatRow kFormats[] = {
     {FT_BMP, kBmp, {{"Bitmap Files (*.BMP)", "*.bmp"}, {"Compressed Bitmap Files (*.RLE)", "*.rle"}},
-     {"Bitmap Files (*.BMP)", "*.bmp"}, "bmp", 0,
+     {"Bitmap Files (*.BMP)", "*.bmp"}, "bmp", FORMAT_DECODES_APART,
      ReadBmpHeader, ReadBmpPixels, nullptr, WriteBmp},
     {FT_GIF, kGif, {{"Compuserve Files (*.GIF)", "*.gif"}, kNone},
      {"GIF Files (*.GIF)", "*.gif"}, "gif", FORMAT_ANIMATED | FORMAT_TITLE_DEPTH_8 | FORMAT_BUSY_WHILE_WRITING,
-     ReadGifHeader, ReadGifPixels, ProbeGifHeader, WriteGif},
-    {FT_PCX, kPcx, {{"ZSoft Files (*.PCX)", "*.pcx"}, kNone}, kNone, nullptr, 0,
+     MainHeader<ReadGifHeader>, MainPixels<ReadGifPixels>, MainProbe<ProbeGifHeader>, WriteGif},
+    {FT_PCX, kPcx, {{"ZSoft Files (*.PCX)", "*.pcx"}, kNone}, kNone, nullptr, FORMAT_DECODES_APART,
      ReadPcxHeader, ReadPcxPixels, nullptr, nullptr},
     {FT_JPEG, kJpeg, {{"JPEG Files (*.JPG,*.JPEG,*.JFIF)", "*.jpg;*.jpeg;*.jfif"}, kNone},
-     {"JPEG Files (*.JPG)", "*.jpg"}, "jpg", 0,
+     {"JPEG Files (*.JPG)", "*.jpg"}, "jpg", FORMAT_DECODES_APART,
      ReadJpegHeader, ReadJpegPixels, ProbeJpegHeader, WriteJpeg, ReleaseJpegReader},
     {FT_TGA, kTga, {{"TARGA Files (*.TGA)", "*.tga"}, kNone},
-     {"Targa Files (*.TGA)", "*.tga"}, "tga", 0,
+     {"Targa Files (*.TGA)", "*.tga"}, "tga", FORMAT_DECODES_APART,
      ReadTgaHeader, ReadTgaPixels, nullptr, WriteTga},
     {FT_TIFF, kTiff, {{"TIFF Files (*.TIF,*.TIFF)", "*.tif;*.tiff"}, kNone}, kNone, nullptr, 0,
-     OpenTiff, ReadTiffPage, ProbeTiffHeader, nullptr, nullptr, CloseTiff, SelectTiffPage},
+     MainHeader<OpenTiff>, MainPixels<ReadTiffPage>, MainProbe<ProbeTiffHeader>, nullptr, nullptr, CloseTiff, MainPage<SelectTiffPage>},
     {FT_WEBP, kWebp, {{"WebP Files (*.WEBP)", "*.webp"}, kNone},
-     {"WebP Files (*.WEBP)", "*.webp"}, "webp", FORMAT_ANIMATED,
+     {"WebP Files (*.WEBP)", "*.webp"}, "webp", FORMAT_ANIMATED | FORMAT_DECODES_APART,
      ReadWebpHeader, ReadWebpPixels, ProbeWebpHeader, WriteWebp},
     {FT_PNG, kPng, {{"PNG Files (*.PNG)", "*.png"}, kNone},
-     {"PiNG Files (*.PNG)", "*.png"}, "png", FORMAT_READS_STREAM,
+     {"PiNG Files (*.PNG)", "*.png"}, "png", FORMAT_READS_STREAM | FORMAT_DECODES_APART,
      ReadPngHeader, ReadPngPixels, ProbePngHeader, WritePng, ReleasePngReader},
     {FT_ICO, kIco, {{"ICON Files (*.ICO)", "*.ico"}, kNone}, kNone, "ico", 0,
-     ReadIcoHeader, ReadIconPixels, nullptr, WriteIco},
+     MainHeader<ReadIcoHeader>, MainPixels<ReadIconPixels>, nullptr, WriteIco},
     {FT_CUR, kCur, {{"Cursor Files (*.CUR)", "*.cur"}, kNone}, kNone, nullptr, 0,
-     ReadCurHeader, ReadIconPixels, nullptr, nullptr},
+     MainHeader<ReadCurHeader>, MainPixels<ReadIconPixels>, nullptr, nullptr},
     {FT_ANI, kAni, {{"Animated Cursor Files (*.ANI)", "*.ani"}, kNone}, kNone, nullptr,
      FORMAT_ANIMATED | FORMAT_READS_STREAM,
-     ReadAniHeader, ReadAniPixels, ProbeAniHeader, nullptr},
+     MainHeader<ReadAniHeader>, MainPixels<ReadAniPixels>, MainProbe<ProbeAniHeader>, nullptr},
     {FT_RAW, kRaw, {kNone, kNone}, kNone, nullptr, 0,
-     ReadRawHeader, DecodeRaw, ProbeRawHeader, nullptr, ReleaseRawDecoder},
+     MainHeader<ReadRawHeader>, MainPixels<DecodeRaw>, MainProbe<ProbeRawHeader>, nullptr, MainRelease<ReleaseRawDecoder>},
     {FT_THUMBSDB, kDb, {{"thumbs.db Files (*.DB)", "*.db"}, kNone}, kNone, nullptr, 0,
-     ReadThumbsDbHeader, ReadThumbsDbPixels, ProbeThumbsDbHeader, nullptr},
+     MainHeader<ReadThumbsDbHeader>, MainPixels<ReadThumbsDbPixels>, MainProbe<ProbeThumbsDbHeader>, nullptr},
     {FT_CLG, kClg, {{"Collage Script Files (*.CLG)", "*.clg"}, kNone}, kNone, nullptr, 0,
      nullptr, nullptr, nullptr, nullptr},
     {FT_TNS, kTns, {{"ThumbNail Files (*.TNS)", "*.tns"}, kNone},
      {"ThumbNail Files (*.TNS)", "*.tns"}, "tns", 0,
-     ReadTnsHeader, ReadTnsPixels, ProbeTnsHeader, WriteTns, ReleaseTnsReader},
+     MainHeader<ReadTnsHeader>, MainPixels<ReadTnsPixels>, MainProbe<ProbeTnsHeader>, WriteTns, MainRelease<ReleaseTnsReader>},
     {FT_LIST, kList, {{"File List (*.LST)", "*.lst"}, kNone}, kNone, nullptr, 0,
      nullptr, nullptr, nullptr, nullptr},
     {FT_MPEG, kMpg, {kNone, kNone}, {"MPEG Files (*.MPG)", "*.mpg"}, "mpg", FORMAT_BUSY_WHILE_WRITING,

@@ -21,11 +21,10 @@
 
 #include "base/text.h"
 #include "codecs/exif.h"
+#include "core/decode_context.h"
 #include "core/fileops.h"
-#include "core/filemem.h"
 #include "core/outstream.h"
 #include "core/report.h"
-#include "core/title.h"
 #include "platform/host.h"
 
 bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight) = nullptr;
@@ -286,8 +285,8 @@ void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, unsigned width) {
 }
 
 // Decodes every row into `picture` (24 bits, the output size), top row into the last
-// storage row. `progress` reports tenths.
-void DecodeRows(Decoder& d, CDib& picture, bool progress) {
+// storage row. `progress`, when not null, is told the tenths done.
+void DecodeRows(Decoder& d, CDib& picture, void (*progress)(int)) {
     jpeg_decompress_struct& c = d.cinfo;
     const unsigned height = c.output_height;
     const bool direct = c.out_color_space == JCS_EXT_BGR;
@@ -299,7 +298,7 @@ void DecodeRows(Decoder& d, CDib& picture, bool progress) {
     }
     while (c.output_scanline < height) {
         const unsigned i = c.output_scanline;
-        if (progress) ShowLoadProgress(static_cast<int>(i * 10ull / height));
+        if (progress != nullptr) progress(static_cast<int>(i * 10ull / height));
         uint8_t* target = picture.Row(static_cast<int>(height - 1 - i));
         JSAMPROW rows[1] = {direct ? target : d.row[0]};
         if (jpeg_read_scanlines(&c, rows, 1) != 1) break;
@@ -335,12 +334,16 @@ bool SizeFits(const jpeg_decompress_struct& c) {
     return sides && DibRowBytes(c.output_width, 24) * c.output_height + sizeof(DibHeader) <= 0xFFFFFFFFull;
 }
 
-// The loader's decompressor: made by the header phase, ended by the pixel phase or, when
-// the pixels are never asked for, by the next header phase or the decode entry's release.
-Decoder loader;
+// A decode context's decompressor: made by the header phase, ended by the pixel phase or,
+// when the pixels are never asked for, by the next header phase or the decode entry's
+// release (or when the context drops the state).
+struct JpegReader : ReaderState {
+    Decoder decoder;
+    ~JpegReader() override { Release(decoder); }
+};
 
 // Stores what the header phase learnt. Allocation failures are the caller's to report.
-void RecordFacts(const Decoder& d, ImageFacts& facts, J_COLOR_SPACE space) {
+void RecordFacts(DecodeContext& decode, const Decoder& d, ImageFacts& facts, J_COLOR_SPACE space) {
     facts.formatNote = std::string("JPEG") + ColourSpaceText(space);
     facts.storedBitsPerPixel = space == JCS_GRAYSCALE ? 8 : 24;
     facts.storedWidth = d.cinfo.image_width;
@@ -352,7 +355,7 @@ void RecordFacts(const Decoder& d, ImageFacts& facts, J_COLOR_SPACE space) {
         if (d.exifLength > 0) facts.exif.assign(data + d.exifAt, data + d.exifAt + d.exifLength);
     } catch (const std::bad_alloc&) {
         facts.exif.clear();
-        ShowMessage("Can't allocate Exif header memory", "Process Exif Info", kMbOk | kMbIconWarning);
+        decode.ShowMessage("Can't allocate Exif header memory", "Process Exif Info", kMbOk | kMbIconWarning);
     }
     try {
         if (d.xmpLength > 0) facts.xmp.assign(data + d.xmpAt, data + d.xmpAt + d.xmpLength);
@@ -398,24 +401,26 @@ void StreamInto(Decoder& d, JpegRowSink* sink) {
 
 }  // namespace
 
-void ReleaseJpegReader() { Release(loader); }
+void ReleaseJpegReader(DecodeContext& decode) { Release(decode.State<JpegReader>().decoder); }
 
-int ReadJpegHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+int ReadJpegHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    Decoder& loader = decode.State<JpegReader>().decoder;
     Release(loader);
     if (setjmp(loader.errors.jump) != 0) {
         Release(loader);
-        ReportFileError(JpegErrorText(loader.errors));
+        decode.ReportFileError(JpegErrorText(loader.errors));
         return -1;
     }
-    StartReading(loader, FileCursor.start, static_cast<size_t>(FileCursor.size), true);
+    StartReading(loader, decode.cursor.start, static_cast<size_t>(decode.cursor.size), true);
     const J_COLOR_SPACE space = loader.cinfo.out_color_space;
-    ChooseScale(loader);
+    // A reduced decode is the user's load's choice (a batch run's); a decode apart is whole.
+    if (!decode.Apart()) ChooseScale(loader);
     ChooseOutput(loader);
     if (!SizeFits(loader.cinfo)) {
         const std::string text = FormatText("Image size %u x %u not supported in file ", loader.cinfo.output_width,
                                             loader.cinfo.output_height);
         Release(loader);
-        ReportFileError(text);
+        decode.ReportFileError(text);
         return -1;
     }
     StartDecompressing(loader);
@@ -423,15 +428,16 @@ int ReadJpegHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_
     *width = static_cast<uint16_t>(loader.sinkWidth);
     *height = static_cast<uint16_t>(loader.sinkHeight);
     *depth = 24;
-    RecordFacts(loader, facts, space);
+    RecordFacts(decode, loader, facts, space);
     return 0;
 }
 
-int ReadJpegPixels(CDib& picture, ImageFacts&) {
+int ReadJpegPixels(DecodeContext& decode, CDib& picture, ImageFacts&) {
+    Decoder& loader = decode.State<JpegReader>().decoder;
     if (!loader.live) return -1;
     if (setjmp(loader.errors.jump) != 0) {
         Release(loader);
-        ReportFileError(JpegErrorText(loader.errors));
+        decode.ReportFileError(JpegErrorText(loader.errors));
         return -1;
     }
     if (picture.width != loader.sinkWidth || picture.height != loader.sinkHeight ||
@@ -439,18 +445,20 @@ int ReadJpegPixels(CDib& picture, ImageFacts&) {
         Release(loader);
         return -1;
     }
-    DecodeRows(loader, picture, true);
+    DecodeRows(loader, picture, decode.Progress());
     Release(loader);
     return 0;
 }
 
-int ProbeJpegHeader(uint16_t* height, uint16_t* width, uint16_t* depth) {
-    static Decoder probe;
+namespace {
+
+// The header alone, in a frame of its own (the decoder lives in the caller's).
+int ProbeWith(Decoder& probe, const uint8_t* data, size_t size, uint16_t* height, uint16_t* width, uint16_t* depth) {
     if (setjmp(probe.errors.jump) != 0) {
         Release(probe);
         return -1;
     }
-    StartReading(probe, FileCursor.start, static_cast<size_t>(FileCursor.size), false);
+    StartReading(probe, data, size, false);
     ChooseOutput(probe);
     const bool fits = SizeFits(probe.cinfo);
     *width = static_cast<uint16_t>(probe.cinfo.output_width);
@@ -458,6 +466,13 @@ int ProbeJpegHeader(uint16_t* height, uint16_t* width, uint16_t* depth) {
     *depth = 24;
     Release(probe);
     return fits ? 0 : -1;
+}
+
+}  // namespace
+
+int ProbeJpegHeader(DecodeContext& decode, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    Decoder probe;
+    return ProbeWith(probe, decode.cursor.start, static_cast<size_t>(decode.cursor.size), height, width, depth);
 }
 
 namespace {
@@ -492,7 +507,7 @@ int DecodeWhole(Decoder& d, const uint8_t* data, size_t size, CDib& picture) {
         Release(d);
         return -1;
     }
-    DecodeRows(d, picture, false);
+    DecodeRows(d, picture, nullptr);
     Release(d);
     return 0;
 }
@@ -501,7 +516,7 @@ int DecodeWhole(Decoder& d, const uint8_t* data, size_t size, CDib& picture) {
 
 int DecodeJpegBytes(const uint8_t* data, size_t size, CDib& picture) {
     if (data == nullptr || size < 2 || data[0] != 0xFF || data[1] != 0xD8) return -1;
-    static Decoder thumbnail;
+    Decoder thumbnail;
     return DecodeWhole(thumbnail, data, size, picture);
 }
 

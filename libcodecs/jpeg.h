@@ -12,18 +12,19 @@
 
 class OutStream;
 
-// Phase 1 over FileCursor: starts decompressing, records the format note ("JPEG, RGB
+// Phase 1 over the context's cursor (its decompressor is the context's reader state):
+// starts decompressing, records the format note ("JPEG, RGB
 // Colour", ...), the stored depth, the comment, the EXIF and XMP blocks and the process
 // code; the picture is 24 bits. 0, or -1 after reporting.
-int ReadJpegHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+int ReadJpegHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
 // Phase 2: the rows into `picture` (24 bits, created at the size phase 1 gave), with load
 // progress in tenths. 0, or -1 after reporting. The decompressor is released either way.
-int ReadJpegPixels(CDib& picture, ImageFacts& facts);
+int ReadJpegPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts);
 // Ends a decompression phase 1 began when phase 2 never ran (the picture could not be
 // made); nothing when none is open.
-void ReleaseJpegReader();
+void ReleaseJpegReader(DecodeContext& decode);
 // A reduced decode for a run that only wants a smaller picture. While set, the header
-// phase asks it for the smallest size the picture of the stored size must keep (false:
+// phase of the user's load (the main context) asks it for the smallest size the picture of the stored size must keep (false:
 // decode whole) and decodes at the smallest of 1/2, 1/4 and 1/8 that still has that size.
 extern bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight);
 // A run that resizes each picture right after loading it can have a JPEG's rows resized
@@ -44,7 +45,7 @@ protected:
 extern JpegRowSink* JpegRowResize;
 
 // The header alone; no state kept, nothing reported.
-int ProbeJpegHeader(uint16_t* height, uint16_t* width, uint16_t* depth);
+int ProbeJpegHeader(DecodeContext& decode, uint16_t* height, uint16_t* width, uint16_t* depth);
 // Writes `picture` as a baseline JPEG at options.jpegQuality with options' comment and
 // EXIF block. 0, or -1 after reporting.
 int WriteJpeg(OutStream& out, CDib& picture, const WriteOptions& options);

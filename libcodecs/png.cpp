@@ -5,7 +5,7 @@
 // library. Every such function arms the jump buffer itself, so a failure in the pixel
 // phase or the writer never lands in a frame that has returned, and libpng's structures
 // are destroyed on every way out. No object with a destructor is alive in a frame a jump
-// passes over: the state lives in plain static records.
+// passes over: the state lives in plain records, the decode context's reader state.
 #include "libcodecs/png.h"
 
 #include <algorithm>
@@ -17,10 +17,10 @@
 
 #include "base/settings.h"
 #include "base/text.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/outstream.h"
 #include "core/report.h"
-#include "core/title.h"
 #include "platform/host.h"
 
 namespace {
@@ -160,14 +160,13 @@ bool StartReading(Decoder& d) {
     return true;
 }
 
-void ReadHeaderChunks(Decoder& d) {
-    if (FileCursor.stream != nullptr) {
-        d.stream = {FileCursor.stream, FileCursor.size, 0, kPngSignatureBytes, {}, 0};
+void ReadHeaderChunks(Decoder& d, const FileCursorState& cursor) {
+    if (cursor.stream != nullptr) {
+        d.stream = {cursor.stream, cursor.size, 0, kPngSignatureBytes, {}, 0};
         png_set_read_fn(d.png, &d.stream, ReadFromStream);
     } else {
-        d.input.data = FileCursor.start;
-        d.input.size =
-            FileCursor.start != nullptr ? WholeChunksLength(FileCursor.start, static_cast<size_t>(FileCursor.size)) : 0;
+        d.input.data = cursor.start;
+        d.input.size = cursor.start != nullptr ? WholeChunksLength(cursor.start, static_cast<size_t>(cursor.size)) : 0;
         d.input.at = 0;
         png_set_read_fn(d.png, &d.input, ReadFromMemory);
     }
@@ -248,10 +247,6 @@ bool OutputIsKnown(const Decoder& d) {
     return (d.channels == 3 || d.channels == 4) && d.rowBytes == static_cast<size_t>(d.width) * d.channels;
 }
 
-// The loader's reader: made by the header phase, ended by the pixel phase or, when the
-// pixels are never asked for, by the next header phase or the decode entry's release.
-Decoder loader;
-
 // What the pixel phase found in the first text chunk, kept until the frame that armed the
 // jump buffer is left.
 struct FirstText {
@@ -260,16 +255,24 @@ struct FirstText {
     const char* text;
     size_t length;
 };
-FirstText firstText;
+
+// A decode context's reader: made by the header phase, ended by the pixel phase or, when
+// the pixels are never asked for, by the next header phase or the decode entry's release
+// (or when the context drops the state).
+struct PngReader : ReaderState {
+    Decoder decoder;
+    FirstText firstText;
+    ~PngReader() override { Release(decoder); }
+};
 
 // The rows of every pass, then the chunks after the image data. Called after setjmp.
-void DecodeRows(Decoder& d, CDib& picture) {
+void DecodeRows(Decoder& d, FirstText& firstText, CDib& picture, void (*progress)(int)) {
     const uint32_t height = d.height;
     const int passes = d.passes;
     for (int pass = 0; pass < passes; ++pass) {
         for (uint32_t y = 0; y < height; ++y) {
             const uint64_t done = static_cast<uint64_t>(pass) * height + y;
-            ShowLoadProgress(static_cast<int>(done * 10 / (static_cast<uint64_t>(height) * passes)));
+            progress(static_cast<int>(done * 10 / (static_cast<uint64_t>(height) * passes)));
             png_read_row(d.png, picture.Row(static_cast<int>(height - 1 - y)), nullptr);
         }
     }
@@ -289,8 +292,10 @@ void DecodeRows(Decoder& d, CDib& picture) {
 
 // Phase 2 in a frame of its own: 0, or -1 after reporting; 1 after reporting a missing
 // description (the rows are read). `description` null: the first text is the comment.
-int ReadPixels(CDib& picture, ImageFacts& facts, std::string* description) {
-    Decoder& d = loader;
+int ReadPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts, std::string* description) {
+    PngReader& reader = decode.State<PngReader>();
+    Decoder& d = reader.decoder;
+    FirstText& firstText = reader.firstText;
     if (d.png == nullptr) return -1;
     if (picture.width != d.width || picture.height != d.height || picture.bitsPerPixel != d.channels * 8 ||
         picture.rowBytes < d.rowBytes) {
@@ -300,11 +305,11 @@ int ReadPixels(CDib& picture, ImageFacts& facts, std::string* description) {
     firstText.present = false;
     if (setjmp(png_jmpbuf(d.png)) != 0) {
         Release(d);
-        ReportFileError(PngErrorText(d.messages));
+        decode.ReportFileError(PngErrorText(d.messages));
         return -1;
     }
     picture.alphaMode = d.alpha ? (d.channels == 4 ? 1 : d.channels == 2 ? 2 : picture.alphaMode) : 0;
-    DecodeRows(d, picture);
+    DecodeRows(d, firstText, picture, decode.Progress());
     // The texts belong to libpng's structures: they are copied before those go.
     bool ok = true;
     if (description != nullptr) {
@@ -319,44 +324,48 @@ int ReadPixels(CDib& picture, ImageFacts& facts, std::string* description) {
     Release(d);
     if (!ok) {
         // The picture itself is whole: the caller keeps it without its description.
-        ReportFileError("Can't read TNS database info from file ");
+        decode.ReportFileError("Can't read TNS database info from file ");
         return 1;
     }
     return 0;
 }
 
-int PixelPhase(CDib& picture, ImageFacts& facts, std::string* description) {
-    return ReadPixels(picture, facts, description);
-}
-
-}  // namespace
-
-void ReleasePngReader() { Release(loader); }
-
-int ReadPngHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
-    Release(loader);
+// The header chunks and the output conversions, in a frame of its own (the decoder
+// lives in the context): 0, or -1 after reporting.
+int StartPhase(DecodeContext& decode, Decoder& loader) {
     if (!StartReading(loader)) {
-        ReportFileError("Error: out of memory in PNG file ");
+        decode.ReportFileError("Error: out of memory in PNG file ");
         return -1;
     }
     if (setjmp(png_jmpbuf(loader.png)) != 0) {
         Release(loader);
-        ReportFileError(PngErrorText(loader.messages));
+        decode.ReportFileError(PngErrorText(loader.messages));
         return -1;
     }
-    ReadHeaderChunks(loader);
+    ReadHeaderChunks(loader, decode.cursor);
     if (!SizeFits(loader)) {
         const uint32_t w = loader.width, h = loader.height;
         Release(loader);
-        ReportFileError(FormatText("Image size %u x %u not supported in file ", w, h));
+        decode.ReportFileError(FormatText("Image size %u x %u not supported in file ", w, h));
         return -1;
     }
     ChooseOutput(loader);
     if (!OutputIsKnown(loader)) {
         Release(loader);
-        ReportFileError("Error: unsupported pixel layout in PNG file ");
+        decode.ReportFileError("Error: unsupported pixel layout in PNG file ");
         return -1;
     }
+    return 0;
+}
+
+}  // namespace
+
+void ReleasePngReader(DecodeContext& decode) { Release(decode.State<PngReader>().decoder); }
+
+int ReadPngHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    Decoder& loader = decode.State<PngReader>().decoder;
+    Release(loader);
+    if (StartPhase(decode, loader) < 0) return -1;
     const int storedDepth = loader.bitDepth * FileChannels(loader.colourType);
     *width = static_cast<uint16_t>(loader.width);
     *height = static_cast<uint16_t>(loader.height);
@@ -372,26 +381,37 @@ int ReadPngHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t
     return 0;
 }
 
-int ReadPngPixels(CDib& picture, ImageFacts& facts) { return PixelPhase(picture, facts, nullptr); }
-
-int ReadPngPixelsTns(CDib& picture, ImageFacts& facts, std::string& description) {
-    return PixelPhase(picture, facts, &description);
+int ReadPngPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts) {
+    return ReadPixels(decode, picture, facts, nullptr);
 }
 
-int ProbePngHeader(uint16_t* height, uint16_t* width, uint16_t* depth) {
-    static Decoder probe;
+int ReadPngPixelsTns(DecodeContext& decode, CDib& picture, ImageFacts& facts, std::string& description) {
+    return ReadPixels(decode, picture, facts, &description);
+}
+
+namespace {
+
+// The header alone, in a frame of its own (the decoder lives in the caller's).
+int ProbeWith(Decoder& probe, const FileCursorState& cursor, uint16_t* height, uint16_t* width, uint16_t* depth) {
     if (!StartReading(probe)) return -1;
     if (setjmp(png_jmpbuf(probe.png)) != 0) {
         Release(probe);
         return -1;
     }
-    ReadHeaderChunks(probe);
+    ReadHeaderChunks(probe, cursor);
     const bool fits = SizeFits(probe);
     *width = static_cast<uint16_t>(probe.width);
     *height = static_cast<uint16_t>(probe.height);
     *depth = static_cast<uint16_t>(probe.tRns && !probe.alpha ? 32 : 24);
     Release(probe);
     return fits ? 0 : -1;
+}
+
+}  // namespace
+
+int ProbePngHeader(DecodeContext& decode, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    Decoder probe;
+    return ProbeWith(probe, decode.cursor, height, width, depth);
 }
 
 // ------------------------------------------------------------ writing

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "codecs/tns_text.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/report.h"
 #include "core/thumbs.h"
@@ -55,14 +56,14 @@ int ReadOlderLayout(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16
 int ReadTnsHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
     jpegPicture.Free();
     pngLayout = IsPngLayout();
-    if (pngLayout) return ReadPngHeader(facts, height, width, depth);
+    if (pngLayout) return ReadPngHeader(DecodeContext::Main(), facts, height, width, depth);
     facts.formatNote = "LUM ThumbNail Database, JPEG picture";
     return ReadOlderLayout(facts, height, width, depth);
 }
 
 int ProbeTnsHeader(uint16_t* height, uint16_t* width, uint16_t* depth) {
     if (!IsPngLayout()) return -1;
-    return ProbePngHeader(height, width, depth);
+    return ProbePngHeader(DecodeContext::Main(), height, width, depth);
 }
 
 int ReadTnsPixels(CDib& picture, ImageFacts& facts) {
@@ -74,7 +75,7 @@ int ReadTnsPixels(CDib& picture, ImageFacts& facts) {
     } else {
         std::string description;
         thumbFileCount = 0;
-        const int result = ReadPngPixelsTns(picture, facts, description);
+        const int result = ReadPngPixelsTns(DecodeContext::Main(), picture, facts, description);
         if (result < 0) return -1;
         // A missing or bad description has been reported; the picture stays, without entries.
         if (result > 0) return 0;
@@ -89,7 +90,7 @@ int ReadTnsPixels(CDib& picture, ImageFacts& facts) {
 }
 
 void ReleaseTnsReader() {
-    ReleasePngReader();
+    ReleasePngReader(DecodeContext::Main());
     jpegPicture.Free();
 }
 

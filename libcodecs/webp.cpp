@@ -1,6 +1,6 @@
 // WebP files through libwebp's decoder, demuxer, animation decoder and encoder.
 //
-// The whole file is in memory (FileCursor); libwebp reads it in place. The header phase
+// The whole file is in memory (the decode context's cursor); libwebp reads it in place. The header phase
 // only looks at the container (features and chunks); the pixel phase decodes. Pixels
 // that are fully transparent take the background colour: white, or the user's WebP
 // background colour when WEBPUserPackground is on. Partly transparent pixels keep their
@@ -18,11 +18,11 @@
 #include "base/settings.h"
 #include "base/text.h"
 #include "codecs/exif.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/frames.h"
 #include "core/outstream.h"
 #include "core/report.h"
-#include "core/title.h"
 #include "platform/host.h"
 
 namespace {
@@ -33,18 +33,17 @@ constexpr size_t kMaxExifPayload = 65533;
 
 const char kFormatError[] = "WebP Format error ";
 
-// What the header phase learnt for the pixel phase.
-struct WebpState {
+// What the header phase learnt for the pixel phase: a decode context's reader state.
+struct WebpState : ReaderState {
     bool animated = false;
     int width = 0;
     int height = 0;
 };
-WebpState state;
 
-WebPData FileData() {
+WebPData FileData(const FileCursorState& cursor) {
     WebPData data;
-    data.bytes = FileCursor.start;
-    data.size = static_cast<size_t>(FileCursor.size);
+    data.bytes = cursor.start;
+    data.size = static_cast<size_t>(cursor.size);
     return data;
 }
 
@@ -65,17 +64,17 @@ bool SizeFits(int width, int height) {
 
 // The features of the file's first bytes: size, alpha, animation. False when it is no
 // WebP file or its size cannot be held.
-bool ReadFeatures(WebPBitstreamFeatures* features) {
-    if (FileCursor.start == nullptr) return false;
-    if (WebPGetFeatures(FileCursor.start, static_cast<size_t>(FileCursor.size), features) != VP8_STATUS_OK)
+bool ReadFeatures(const FileCursorState& cursor, WebPBitstreamFeatures* features) {
+    if (cursor.start == nullptr) return false;
+    if (WebPGetFeatures(cursor.start, static_cast<size_t>(cursor.size), features) != VP8_STATUS_OK)
         return false;
     return SizeFits(features->width, features->height);
 }
 
 // Keeps the file's EXIF chunk as the EXIF block when it is one ("Exif", 0, 0 first) and
 // small enough to be written into a JPEG file again.
-void CaptureExif(ImageFacts& facts) {
-    const WebPData data = FileData();
+void CaptureExif(const FileCursorState& cursor, ImageFacts& facts) {
+    const WebPData data = FileData(cursor);
     WebPDemuxer* demux = WebPDemux(&data);
     if (demux == nullptr) return;
     if (WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & EXIF_FLAG) {
@@ -110,11 +109,11 @@ void FillTransparent(CDib& picture) {
 // A still picture: the decoder writes blue, green, red, alpha rows straight into the
 // picture, top row first, while the data is handed over in tenths (the load progress);
 // the rows are turned over afterwards.
-int DecodeStill(CDib& picture) {
+int DecodeStill(DecodeContext& decode, const WebpState& state, CDib& picture) {
     if (picture.bitsPerPixel != 32 || picture.width != state.width || picture.height != state.height) return -1;
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) {
-        ReportFileError("Can't setup WebP configuration ");
+        decode.ReportFileError("Can't setup WebP configuration ");
         return -1;
     }
     config.output.colorspace = MODE_BGRA;
@@ -124,16 +123,16 @@ int DecodeStill(CDib& picture) {
     config.output.u.RGBA.size = static_cast<size_t>(picture.rowBytes) * static_cast<size_t>(picture.height);
     WebPIDecoder* decoder = WebPINewDecoder(&config.output);
     if (decoder == nullptr) {
-        ReportFileError("Can't setup WebP configuration ");
+        decode.ReportFileError("Can't setup WebP configuration ");
         return -1;
     }
     // The decoder is shown a longer stretch of the file each time (in place, never
     // copied) and decodes the rows that stretch completes.
-    const size_t size = static_cast<size_t>(FileCursor.size);
+    const size_t size = static_cast<size_t>(decode.cursor.size);
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     for (int tenth = 1; tenth <= 10 && status == VP8_STATUS_SUSPENDED; ++tenth) {
-        status = WebPIUpdate(decoder, FileCursor.start, size * static_cast<size_t>(tenth) / 10);
-        ShowLoadProgress(tenth);
+        status = WebPIUpdate(decoder, decode.cursor.start, size * static_cast<size_t>(tenth) / 10);
+        decode.ShowLoadProgress(tenth);
     }
     // A file cut short shows the rows it holds; the rest stays transparent, so it takes
     // the background colour.
@@ -144,7 +143,7 @@ int DecodeStill(CDib& picture) {
     WebPIDelete(decoder);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
-        ReportFileError(FormatText("Decode WebP image status = %d ", static_cast<int>(status)));
+        decode.ReportFileError(FormatText("Decode WebP image status = %d ", static_cast<int>(status)));
         return -1;
     }
     FillTransparent(picture);
@@ -154,7 +153,7 @@ int DecodeStill(CDib& picture) {
 
 // One canvas (blue, green, red, alpha, top row first) into frame record `index`'s
 // 24-bit picture, bottom row first.
-void StoreCanvas(const uint8_t* canvas, int index) {
+void StoreCanvas(const WebpState& state, const uint8_t* canvas, int index) {
     CDib& image = animFrames[index].image;
     uint8_t bgr[3];
     BackgroundBgr(bgr);
@@ -178,8 +177,9 @@ struct AnimDecoderHolder {
 // delay the frame's duration in milliseconds (100 when the file gives 0). Reading stops
 // at the table's 4096 records; running out of frame memory after the first frame ends
 // the animation with the frames read so far.
-int DecodeAnimation(CDib& picture) {
-    const WebPData data = FileData();
+// The frame table is the user's picture's: the main context only.
+int DecodeAnimation(const WebpState& state, const FileCursorState& cursor, CDib& picture) {
+    const WebPData data = FileData(cursor);
     WebPAnimDecoderOptions options;
     if (!WebPAnimDecoderOptionsInit(&options)) {
         ReportFileError("Can't setup WebP configuration ");
@@ -213,7 +213,7 @@ int DecodeAnimation(CDib& picture) {
             ShowMessage(text, "LUM", kMbOk | kMbIconWarning);
             break;
         }
-        StoreCanvas(canvas, index);
+        StoreCanvas(state, canvas, index);
         AnimFrame& frame = animFrames[index];
         frame.left = frame.top = 0;
         frame.width = static_cast<uint16_t>(state.width);
@@ -239,14 +239,18 @@ int DecodeAnimation(CDib& picture) {
 
 }  // namespace
 
-int ReadWebpHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
-    ReleaseAnimFrames();
+int ReadWebpHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    // The frame table belongs to the user's picture: only the user's load empties it.
+    if (!decode.Apart()) ReleaseAnimFrames();
+    WebpState& state = decode.State<WebpState>();
     state = WebpState();
     WebPBitstreamFeatures features;
-    if (!ReadFeatures(&features)) {
-        ReportFileError(kFormatError);
+    if (!ReadFeatures(decode.cursor, &features)) {
+        decode.ReportFileError(kFormatError);
         return -1;
     }
+    // An animation plays from the frame table: it is not decoded apart.
+    if (features.has_animation != 0 && decode.Apart()) return -2;
     state.animated = features.has_animation != 0;
     state.width = features.width;
     state.height = features.height;
@@ -254,19 +258,21 @@ int ReadWebpHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_
     facts.storedBitsPerPixel = 32;
     facts.storedWidth = static_cast<uint32_t>(features.width);
     facts.storedHeight = static_cast<uint32_t>(features.height);
-    CaptureExif(facts);
+    CaptureExif(decode.cursor, facts);
     *width = static_cast<uint16_t>(features.width);
     *height = static_cast<uint16_t>(features.height);
     *depth = state.animated ? 24 : 32;
     return 0;
 }
 
-int ReadWebpPixels(CDib& picture, ImageFacts& facts) {
+int ReadWebpPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts) {
+    const WebpState& state = decode.State<WebpState>();
     if (state.width == 0) return -1;
-    if (!state.animated) return DecodeStill(picture);
+    if (!state.animated) return DecodeStill(decode, state, picture);
+    if (decode.Apart()) return -1;
     int result;
     try {
-        result = DecodeAnimation(picture);
+        result = DecodeAnimation(state, decode.cursor, picture);
     } catch (const char*) {
         ReleaseAnimFrames();
         throw;
@@ -279,9 +285,9 @@ int ReadWebpPixels(CDib& picture, ImageFacts& facts) {
     return 0;
 }
 
-int ProbeWebpHeader(uint16_t* height, uint16_t* width, uint16_t* depth) {
+int ProbeWebpHeader(DecodeContext& decode, uint16_t* height, uint16_t* width, uint16_t* depth) {
     WebPBitstreamFeatures features;
-    if (!ReadFeatures(&features)) return -1;
+    if (!ReadFeatures(decode.cursor, &features)) return -1;
     *width = static_cast<uint16_t>(features.width);
     *height = static_cast<uint16_t>(features.height);
     *depth = features.has_animation ? 24 : 32;

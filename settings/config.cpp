@@ -120,6 +120,12 @@ void WriteFlag(Lines& o, const char* key, int flag) { o << KeyLine(key, Flag(fla
 void ReadFlagOn(const std::string& v, int& flag, ReadState&) { TOnly(v, &flag); }
 void WriteFlagOn(Lines& o, const char* key, int flag) { WriteFlag(o, key, flag); }
 
+// Written only when on (TRUE or 1 switch it on).
+void ReadFlagIfSet(const std::string& v, int& flag, ReadState&) { flag = TRule(v) || TrimEnd(v) == "1" ? 1 : 0; }
+void WriteFlagIfSet(Lines& o, const char* key, int flag) {
+    if (flag) WriteFlag(o, key, flag);
+}
+
 void ReadPath(const std::string& v, std::string& path, ReadState&) { PathValue(v, &path); }
 void WritePath(Lines& o, const char* key, const std::string& path) { o << KeyLine(key, path); }
 

@@ -281,6 +281,15 @@ int StepInList(int step, std::string* name) {
     return 0;
 }
 
+int PeekInList(int step, std::string* name) {
+    const int position = FileList.position;
+    const int result = StepInList(step, name);
+    const bool moved = FileList.position != position;
+    FileList.position = position;
+    if (result < 0) return result;
+    return moved ? 0 : -1;
+}
+
 void RefreshStaleList(const std::string& currentPath, bool wholeFolder) {
     if (collecting || !FileList.stale) return;
     ResetListPosition();

@@ -61,6 +61,11 @@ void FindInList(const std::string& path);
 // kListBusy (nothing moved) while a collection runs.
 int StepInList(int step, std::string* name);
 
+// The entry StepInList(step) would give, without moving: 0, or -1 when there is none
+// other than the one shown (an empty list, or its end without wrapping), kListBusy while
+// a collection runs.
+int PeekInList(int step, std::string* name);
+
 // When the list is stale: collects it again (the whole folder when asked), sorts it and
 // finds the shown file `currentPath` in it.
 void RefreshStaleList(const std::string& currentPath, bool wholeFolder);

@@ -34,6 +34,7 @@
 #include "shell/jpeg_dialog.h"
 #include "shell/webp_dialog.h"
 #include "shell/open_dialog.h"
+#include "shell/read_ahead.h"
 #include "shell/startup.h"
 #include "shell/wintext.h"
 
@@ -232,6 +233,8 @@ void LoadChosenFile(HWND window, std::string path) {
     StopAnimation();
     EndSlideShow(window);
     RunMode = RUN_NORMAL;
+    // The file chosen (or loaded again) may be one read ahead: it is read as it is now.
+    DropReadAhead();
     if (LoadImageFile({path, HISTORY_FOLDER_AND_FILE}) < 0) {
         PostMessageW(window, WM_COMMAND, IDM_OPEN, 0);
         return;
@@ -354,6 +357,7 @@ LRESULT OnDeleteFile(HWND window, int) {
     RefreshStaleList(CurrentPath(), true);
     if (!DeleteToRecycleBin(window, CurrentPath())) return 0;
     RemoveDeletedFile(CurrentPath());
+    DropReadAhead();
     SendMessageW(window, WM_COMMAND, IDM_LOAD_PREVIOUS, 0);
     return 0;
 }

@@ -30,6 +30,7 @@
 #include "shell/insert_image.h"
 #include "shell/mouse.h"
 #include "shell/open_dialog.h"
+#include "shell/read_ahead.h"
 #include "base/ids.h"
 #include "shell/startup.h"
 #include "shell/test_requests.h"
@@ -75,6 +76,7 @@ void OnDestroy(HWND window) {
     PutBackBatchChanges();
     SaveConfiguration();
     StopTimersAtExit(window);
+    StopReadAhead();
     ClearUndo();
     // A TIFF file kept open for its other pages.
     CloseKeptFiles();

@@ -22,6 +22,7 @@
 #include "shell/commands.h"
 #include "shell/display.h"
 #include "shell/mainwnd.h"
+#include "shell/read_ahead.h"
 #include "shell/startup.h"
 #include "shell/thumbnail_commands.h"
 #include "shell/wintext.h"
@@ -83,11 +84,17 @@ LRESULT OnNavigate(HWND window, int command) {
     if (DisplayMode != MODE_FIXED_WINDOW) DisplayMode = MODE_BEST_FIT;
     ShowCursorCounted(NextFileCursor != 0);
     std::string name;
+    // A list collected again may name other files: nothing read ahead for the old one
+    // is taken.
+    if (FileList.stale) DropReadAhead();
     if (NavigationTarget(step, CurrentImage.fullPath, &name) < 0) return 0;
     if (!NextFileBorder && DisplayMode != MODE_FIXED_WINDOW) DisplayMode = MODE_BEST_FIT_NO_BORDER;
     const std::string position = FormatText("(%d of %d)", FileList.position + 1, FileList.Count());
-    const int result = LoadImageFile({name, HISTORY_FOLDER, position});
-    if (result >= 0) RememberPictureSize();
+    const int result = LoadStepPicture(name, position);
+    if (result >= 0) {
+        RememberPictureSize();
+        ReadNextAhead();
+    }
     return 0;
 }
 
@@ -108,6 +115,7 @@ LRESULT OnSlideShow(HWND window, int) {
     }
     ShowCursorCounted(SlideShowCursor != 0);
     RunMode = RUN_SLIDESHOW;
+    DropReadAhead();
     if (!FileList.fromListFile) {
         ResetListPosition();
         BuildFileList();
@@ -129,6 +137,7 @@ void OnFolderHistory(HWND window, int index) {
     // The Open dialog starts on the folder's first picture. The list is collected in the
     // folder itself even when no picture is shown yet.
     lastReadFolder = folder;
+    DropReadAhead();
     ResetListPosition();
     BuildFileList();
     SortFileList();

@@ -8,6 +8,7 @@
 #include "settings/view_setup.h"
 #include "shell/dialog_common.h"
 #include "shell/mainwnd.h"
+#include "shell/read_ahead.h"
 #include "base/ids.h"
 #include "shell/wintext.h"
 
@@ -123,4 +124,6 @@ void OnViewSetupCommand(HWND window) {
     // Stored once the dialog is gone: the folder is collected with messages pumped, which
     // must not reach a dialog that could then be confirmed a second time.
     StoreViewSetup(values);
+    // Another order or other types: the next step may show another file.
+    DropReadAhead();
 }

@@ -70,6 +70,16 @@ TEST_F(Config, AReversedOrderKeepsItsKey) {
     EXPECT_NE(BuildConfigurationText().find("SortOrder=Ext\r\n"), std::string::npos);
 }
 
+TEST_F(Config, TheReadAheadKeyIsWrittenOnlyWhenOn) {
+    EXPECT_EQ(BuildConfigurationText().find("ReadAhead"), std::string::npos);
+    ReadAhead = 1;
+    const std::string text = BuildConfigurationText();
+    EXPECT_NE(text.find("NextFileCursor=FALSE\r\nReadAhead=TRUE\r\n"), std::string::npos);
+    ResetEngineState();
+    Read(text);
+    EXPECT_EQ(ReadAhead, 1);
+}
+
 TEST_F(Config, ReadingRules) {
     struct Case {
         const char* line;
@@ -112,6 +122,9 @@ TEST_F(Config, ReadingRules) {
         {"SaveDirType=LastReadDir\nLastFileViewed=E:\\x\\y.png",
          [] { return SaveDirType == SAVEDIR_LASTREAD && SaveDir == "E:\\x\\"; }},
         {"ThumbnailPercent=70000", [] { return ThumbnailPercent == static_cast<uint16_t>(70000); }},
+        {"ReadAhead=TRUE", [] { return ReadAhead == 1; }},
+        {"ReadAhead=1", [] { return ReadAhead == 1; }},
+        {"ReadAhead=0", [] { return ReadAhead == 0; }},
         {"WarningFlag", [] { return WarningFlag == 0; }},  // no "=": no key
         {"; WarningFlag=TRUE", [] { return WarningFlag == 0; }},
         {"WarningFlag=TRUE\nWarningFlag=FALSE", [] { return WarningFlag == 0; }},  // the last one wins

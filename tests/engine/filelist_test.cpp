@@ -86,6 +86,28 @@ TEST_F(FileListTest, StepsWrapOrStopAtTheEnds) {
     EXPECT_EQ(Step(1), -100);
 }
 
+// What the next step would show, for reading it ahead: the entry, the position unmoved.
+TEST_F(FileListTest, APeekGivesTheNextStepsEntryWithoutMoving) {
+    struct Case {
+        int wrap, position, step;
+        const char* name;  // null: nothing other than the entry shown
+    };
+    const Case cases[] = {
+        {1, 3, 1, "f4"},  {1, 11, 1, "f0"}, {1, 0, -1, "f11"}, {1, 7, 5, "f0"},
+        {0, 11, 1, nullptr}, {0, 0, -1, nullptr}, {0, 9, 5, "f11"}, {0, -1, 1, "f0"},
+    };
+    Fill(12);
+    for (const Case& c : cases) {
+        StartListAgain = c.wrap;
+        FileList.position = c.position;
+        std::string name;
+        const int result = PeekInList(c.step, &name);
+        EXPECT_EQ(FileList.position, c.position);
+        if (c.name == nullptr) EXPECT_EQ(result, -1) << c.position << " " << c.step;
+        else EXPECT_EQ(name, c.name) << c.position << " " << c.step;
+    }
+}
+
 TEST_F(FileListTest, CollectsEnabledTypesButNeverFolders) {
     for (const char* n : {"b.bmp", "A.JPG", "c.gif", "notes.txt", "noext", "x.nef"}) Touch(n);
     ::mkdir((dir + "/folder.bmp").c_str(), 0755);

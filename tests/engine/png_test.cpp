@@ -296,11 +296,11 @@ TEST_F(Png, ThumbnailDatabaseTextComesFirstBothWays) {
     ASSERT_NE(LoadBytesToMemory(bytes.data(), bytes.size()), nullptr);
     ImageFacts facts;
     uint16_t w = 0, h = 0, d = 0;
-    ASSERT_EQ(ReadPngHeader(facts, &h, &w, &d), 0);
+    ASSERT_EQ(ReadPngHeader(DecodeContext::Main(), facts, &h, &w, &d), 0);
     CDib read;
     read.Create(w, h, d);
     std::string description;
-    ASSERT_EQ(ReadPngPixelsTns(read, facts, description), 0);
+    ASSERT_EQ(ReadPngPixelsTns(DecodeContext::Main(), read, facts, description), 0);
     EXPECT_EQ(description, "3 entries");
     EXPECT_EQ(DibToRgb(read).rgb, DibToRgb(picture).rgb);
 
@@ -316,10 +316,10 @@ TEST_F(Png, ThumbnailDatabaseTextComesFirstBothWays) {
     }
     untexted.insert(untexted.begin(), plain.begin(), plain.begin() + 8);
     ASSERT_NE(LoadBytesToMemory(untexted.data(), untexted.size()), nullptr);
-    ASSERT_EQ(ReadPngHeader(facts, &h, &w, &d), 0);
+    ASSERT_EQ(ReadPngHeader(DecodeContext::Main(), facts, &h, &w, &d), 0);
     read.Create(w, h, d);
     NativeHost.boxes.clear();
-    EXPECT_EQ(ReadPngPixelsTns(read, facts, description), 1);
+    EXPECT_EQ(ReadPngPixelsTns(DecodeContext::Main(), read, facts, description), 1);
     EXPECT_NE(Boxes().find("Can't read TNS database info from file "), std::string::npos) << Boxes();
 }
 
