@@ -292,7 +292,7 @@ void DecodeRows(Decoder& d, CDib& picture, void (*progress)(int)) {
     const bool direct = c.out_color_space == JCS_EXT_BGR;
     while (d.sink != nullptr && c.output_scanline < height) {
         const unsigned i = c.output_scanline;
-        if (progress) ShowLoadProgress(static_cast<int>(i * 10ull / height));
+        if (progress != nullptr) progress(static_cast<int>(i * 10ull / height));
         if (jpeg_read_scanlines(&c, d.row, 1) != 1) break;
         d.sink->Row(static_cast<int>(height - 1 - i), d.row[0], picture);
     }
@@ -413,7 +413,8 @@ int ReadJpegHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, u
     }
     StartReading(loader, decode.cursor.start, static_cast<size_t>(decode.cursor.size), true);
     const J_COLOR_SPACE space = loader.cinfo.out_color_space;
-    // A reduced decode is the user's load's choice (a batch run's); a decode apart is whole.
+    // A reduced decode and rows resized as they come are the user's load's choices (a
+    // batch run's); a decode apart is whole.
     if (!decode.Apart()) ChooseScale(loader);
     ChooseOutput(loader);
     if (!SizeFits(loader.cinfo)) {
@@ -424,7 +425,7 @@ int ReadJpegHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, u
         return -1;
     }
     StartDecompressing(loader);
-    StreamInto(loader, JpegRowResize);
+    StreamInto(loader, decode.Apart() ? nullptr : JpegRowResize);
     *width = static_cast<uint16_t>(loader.sinkWidth);
     *height = static_cast<uint16_t>(loader.sinkHeight);
     *depth = 24;
