@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "codecs/icon.h"
-#include "codecs/palette.h"
 #include "core/filemem.h"
 #include "core/frames.h"
 #include "core/report.h"
@@ -160,7 +159,7 @@ bool FillRecord(int step, const IconImage& image, AniRead& a) {
     frame.left = frame.top = 0;
     frame.delay = AniDelayMs(a.rates[static_cast<size_t>(step)]);
     std::memset(frame.palette, 0, sizeof frame.palette);
-    std::memcpy(frame.palette, filePalette, 3 * static_cast<size_t>(std::clamp(filePaletteCount, 0, 256)));
+    std::memcpy(frame.palette, image.palette, 3 * static_cast<size_t>(std::clamp(image.paletteCount, 0, 256)));
     frame.flags = 0;
     frame.transparentIndex = 0;
     StepFacts& facts = a.steps[static_cast<size_t>(step)];
@@ -180,7 +179,9 @@ void AddFrame(const std::vector<uint8_t>& data, AniRead& a) {
     std::string error;
     {
         QuietReports quiet;  // one message for the whole file, not one per frame
-        if (ParseIconImage(data.data(), data.data() + data.size(), ICON_KIND_ANI_FRAME, &image, &error) < 0) return;
+        if (ParseIconImage(DecodeContext::Main(), data.data(), data.data() + data.size(), ICON_KIND_ANI_FRAME, &image,
+                           &error) < 0)
+            return;
     }
     if (a.probe) {
         a.probeWidth = image.width;

@@ -6,12 +6,11 @@
 
 #include "base/text.h"
 #include "codecs/bmp.h"
-#include "codecs/palette.h"
+#include "core/decode_context.h"
 #include "core/filemem.h"
 #include "core/outstream.h"
 #include "core/quantise.h"
 #include "core/report.h"
-#include "core/title.h"
 
 namespace {
 
@@ -39,12 +38,11 @@ constexpr size_t kEntryBytes = 16;
 // An entry's size byte holds up to 255, and 0 means 256: no image is larger.
 constexpr int kMaxIconSide = 256;
 
-// What phase 1 found for phase 2.
-struct IconState {
-    bool bitmapFile = false;  // the file is a bitmap and is read as one
+// What phase 1 found for phase 2: a decode context's reader state. A file that is a
+// bitmap is read as one: the context then holds the bitmap reader's state instead.
+struct IconState : ReaderState {
     IconImage image;
 };
-IconState icon;
 
 // How many colour-table entries the image has: an icon's entry gives it (0 means 256), a
 // cursor's depth does. The table never holds more than the depth can index, nor more than
@@ -60,7 +58,7 @@ int TableEntries(IconKind kind, int entryColours, const DibHeaderFields& d) {
 }
 
 // The DIB header, colour table and pixel bytes of the image at `at`.
-int ParseIconBitmap(const uint8_t* at, const uint8_t* end, IconKind kind, int entryColours, IconImage* image,
+int ParseIconBitmap(DecodeContext& decode, const uint8_t* at, const uint8_t* end, IconKind kind, int entryColours, IconImage* image,
                     std::string* error) {
     const IconTexts& texts = TextsFor(kind);
     const size_t left = static_cast<size_t>(end - at);
@@ -77,7 +75,7 @@ int ParseIconBitmap(const uint8_t* at, const uint8_t* end, IconKind kind, int en
     ByteReader r(at, end);
     ImageFacts scratch;
     DibHeaderFields d;
-    if (ReadDibHeader(DecodeContext::Main(), r, scratch, &d) < 0) return -1;  // reported with the bitmap's own text
+    if (ReadDibHeader(decode, r, scratch, &d) < 0) return -1;  // reported with the bitmap's own text
     if (d.compression != BMP_RGB || d.width > kMaxIconSide || d.height / 2 < 1 || d.height / 2 > kMaxIconSide) {
         *error = texts.invalid;
         return -1;
@@ -94,15 +92,14 @@ int ParseIconBitmap(const uint8_t* at, const uint8_t* end, IconKind kind, int en
         return -1;
     }
     d.coloursUsed = entries;
-    if (d.bits <= 8 && ReadDibColourTable(DecodeContext::Main(), table, end, d, filePalette, &filePaletteCount) < 0)
-        return -1;
+    if (d.bits <= 8 && ReadDibColourTable(decode, table, end, d, image->palette, &image->paletteCount) < 0) return -1;
     if (d.bits == 1) {
         // Two-colour images are always black and white, whatever their table says.
         static const uint8_t kBlackWhite[6] = {0, 0, 0, 255, 255, 255};
-        std::memcpy(filePalette, kBlackWhite, sizeof kBlackWhite);
-        filePaletteCount = 2;
+        std::memcpy(image->palette, kBlackWhite, sizeof kBlackWhite);
+        image->paletteCount = 2;
     } else if (d.bits > 8) {
-        filePaletteCount = 0;
+        image->paletteCount = 0;
     }
     image->width = static_cast<int>(d.width);
     image->height = static_cast<int>(d.height / 2);
@@ -119,7 +116,7 @@ uint8_t EntryColours(const uint8_t* entry) { return entry[2]; }
 
 }  // namespace
 
-int ParseIconImage(const uint8_t* start, const uint8_t* end, IconKind kind, IconImage* image, std::string* error) {
+int ParseIconImage(DecodeContext& decode, const uint8_t* start, const uint8_t* end, IconKind kind, IconImage* image, std::string* error) {
     const IconTexts& texts = TextsFor(kind);
     *image = IconImage();
     error->clear();
@@ -151,7 +148,7 @@ int ParseIconImage(const uint8_t* start, const uint8_t* end, IconKind kind, Icon
         *error = texts.headerShort;
         return -1;
     }
-    return ParseIconBitmap(start + offset, end, kind, EntryColours(entry), image, error);
+    return ParseIconBitmap(decode, start + offset, end, kind, EntryColours(entry), image, error);
 }
 
 int IconImageTo24(const IconImage& image, CDib& picture) {
@@ -164,15 +161,15 @@ int IconImageTo24(const IconImage& image, CDib& picture) {
     hdr.biPlanes = 1;
     hdr.biBitCount = static_cast<uint16_t>(image.bits);
     if (image.bits <= 8) {
-        hdr.biClrUsed = static_cast<uint32_t>(filePaletteCount);
+        hdr.biClrUsed = static_cast<uint32_t>(image.paletteCount);
         uint8_t* table = source + sizeof(DibHeader);
-        for (int i = 0; i < filePaletteCount; ++i) {
-            table[4 * i + 0] = filePalette[3 * i + 2];
-            table[4 * i + 1] = filePalette[3 * i + 1];
-            table[4 * i + 2] = filePalette[3 * i + 0];
+        for (int i = 0; i < image.paletteCount; ++i) {
+            table[4 * i + 0] = image.palette[3 * i + 2];
+            table[4 * i + 1] = image.palette[3 * i + 1];
+            table[4 * i + 2] = image.palette[3 * i + 0];
         }
         // With no entry at all every index shows black.
-        if (filePaletteCount == 0) hdr.biClrUsed = 1;
+        if (image.paletteCount == 0) hdr.biClrUsed = 1;
     }
     std::memcpy(source, &hdr, sizeof hdr);
     picture.alphaMode = 0;
@@ -183,20 +180,20 @@ int IconImageTo24(const IconImage& image, CDib& picture) {
 
 namespace {
 
-int ReadIconFile(IconKind kind, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+int ReadIconFile(DecodeContext& decode, IconKind kind, ImageFacts& facts, uint16_t* height, uint16_t* width,
+                 uint16_t* depth) {
     const IconTexts& texts = TextsFor(kind);
-    icon = IconState();
-    if (FileCursor.size < kDirectoryBytes + kEntryBytes) {
-        ReportFileError(texts.tooShort);
+    const FileCursorState& cursor = decode.cursor;
+    if (cursor.size < kDirectoryBytes + kEntryBytes) {
+        decode.ReportFileError(texts.tooShort);
         return -1;
     }
-    if (FileCursor.start[0] == 'B' && FileCursor.start[1] == 'M') {
-        icon.bitmapFile = true;
-        return ReadBmpHeader(DecodeContext::Main(), facts, height, width, depth);
-    }
+    if (cursor.start[0] == 'B' && cursor.start[1] == 'M') return ReadBmpHeader(decode, facts, height, width, depth);
+    IconState& icon = decode.State<IconState>();
+    icon = IconState();
     std::string error;
-    if (ParseIconImage(FileCursor.start, FileCursor.end, kind, &icon.image, &error) < 0) {
-        if (!error.empty()) ReportFileError(error);
+    if (ParseIconImage(decode, cursor.start, cursor.end, kind, &icon.image, &error) < 0) {
+        if (!error.empty()) decode.ReportFileError(error);
         return -1;
     }
     const IconImage& image = icon.image;
@@ -219,19 +216,20 @@ int ReadIconFile(IconKind kind, ImageFacts& facts, uint16_t* height, uint16_t* w
 
 }  // namespace
 
-int ReadIcoHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
-    return ReadIconFile(ICON_KIND_ICO, facts, height, width, depth);
+int ReadIcoHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    return ReadIconFile(decode, ICON_KIND_ICO, facts, height, width, depth);
 }
 
-int ReadCurHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
-    return ReadIconFile(ICON_KIND_CUR, facts, height, width, depth);
+int ReadCurHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    return ReadIconFile(decode, ICON_KIND_CUR, facts, height, width, depth);
 }
 
-int ReadIconPixels(CDib& picture, ImageFacts& facts) {
-    if (icon.bitmapFile) return ReadBmpPixels(DecodeContext::Main(), picture, facts);
-    if (icon.image.pixels == nullptr) return -1;
-    const int result = IconImageTo24(icon.image, picture);
-    ShowLoadProgress(10);
+int ReadIconPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts) {
+    const IconState* icon = decode.Kept<IconState>();
+    if (icon == nullptr) return ReadBmpPixels(decode, picture, facts);  // a bitmap file
+    if (icon->image.pixels == nullptr) return -1;
+    const int result = IconImageTo24(icon->image, picture);
+    decode.ShowLoadProgress(10);
     return result;
 }
 

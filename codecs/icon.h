@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/decode_context.h"
 #include "core/dib.h"
 #include "core/formats.h"
 
@@ -22,24 +23,26 @@ struct IconImage {
     uint16_t hotSpotY = 0;
     const uint8_t* pixels = nullptr;  // the colour bitmap, bottom row first
     uint64_t available = 0;           // its bytes present, at most the bitmap's size
-    // filePalette and filePaletteCount hold its colour table.
+    uint8_t palette[256 * 3] = {};    // its colour table, red, green, blue triples
+    int paletteCount = 0;
 };
 
 // Parses an icon or cursor file held at [start, end): the directory, the first entry,
-// its DIB header and colour table (into filePalette). The images of ICON_KIND_CUR and
-// ICON_KIND_ANI_FRAME take their colour count from their depth, an icon's from its entry.
-// 0, or -1 with the text of the first fault in `error` (nothing is reported).
-int ParseIconImage(const uint8_t* start, const uint8_t* end, IconKind kind, IconImage* image, std::string* error);
+// its DIB header and colour table (into the image's palette). The images of ICON_KIND_CUR
+// and ICON_KIND_ANI_FRAME take their colour count from their depth, an icon's from its
+// entry. 0, or -1 with the text of the first fault in `error`; a fault of the DIB header
+// is reported through `decode` instead.
+int ParseIconImage(DecodeContext& decode, const uint8_t* start, const uint8_t* end, IconKind kind, IconImage* image, std::string* error);
 // Makes `picture` a 24-bit copy of the parsed image; rows the file does not hold are black.
 // Throws kDibAllocFailure when the picture cannot be had.
 int IconImageTo24(const IconImage& image, CDib& picture);
 
-// Phase 1 for icons and cursors over the file in memory (a file beginning with "BM" is read
-// as a bitmap). 0, or -1 after reporting.
-int ReadIcoHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
-int ReadCurHeader(ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+// Phase 1 for icons and cursors over the context's cursor (a file beginning with "BM" is
+// read as a bitmap). 0, or -1 after reporting.
+int ReadIcoHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
+int ReadCurHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth);
 // Phase 2 for both: the colour bitmap becomes the picture (24 bits); the mask is not read.
-int ReadIconPixels(CDib& picture, ImageFacts& facts);
+int ReadIconPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts);
 
 // The icon size a picture is written at: `chosen` when it is 16, 32, 48, 64 or 128; for
 // any other choice (the best fit) the picture's own size when it is square and one of those,

@@ -63,6 +63,12 @@ public:
         return *kept;
     }
 
+    // The reader's state when it is of kind T, else null.
+    template <typename T>
+    T* Kept() {
+        return dynamic_cast<T*>(state.get());
+    }
+
     // Where a reader's long jump lands: the decode entry arms it around the phases.
     [[noreturn]] void JumpToRecovery() { longjmp(recovery, 1); }
 

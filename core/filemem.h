@@ -1,5 +1,6 @@
-// The whole input file in memory during one load, and the read cursor the in-memory
-// readers share. Readers read through ByteReader, which never passes the end.
+// The whole input file in memory during the user's load, and its read cursor (the main
+// decode context's; a decode apart has a cursor of its own). Readers read through
+// ByteReader, which never passes the end.
 #pragma once
 
 #include <cstddef>

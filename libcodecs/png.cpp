@@ -330,9 +330,17 @@ int ReadPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts, std::str
     return 0;
 }
 
-// The header chunks and the output conversions, in a frame of its own (the decoder
-// lives in the context): 0, or -1 after reporting.
-int StartPhase(DecodeContext& decode, Decoder& loader) {
+int PixelPhase(DecodeContext& decode, CDib& picture, ImageFacts& facts, std::string* description) {
+    return ReadPixels(decode, picture, facts, description);
+}
+
+}  // namespace
+
+void ReleasePngReader(DecodeContext& decode) { Release(decode.State<PngReader>().decoder); }
+
+int ReadPngHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
+    Decoder& loader = decode.State<PngReader>().decoder;
+    Release(loader);
     if (!StartReading(loader)) {
         decode.ReportFileError("Error: out of memory in PNG file ");
         return -1;
@@ -355,17 +363,6 @@ int StartPhase(DecodeContext& decode, Decoder& loader) {
         decode.ReportFileError("Error: unsupported pixel layout in PNG file ");
         return -1;
     }
-    return 0;
-}
-
-}  // namespace
-
-void ReleasePngReader(DecodeContext& decode) { Release(decode.State<PngReader>().decoder); }
-
-int ReadPngHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, uint16_t* width, uint16_t* depth) {
-    Decoder& loader = decode.State<PngReader>().decoder;
-    Release(loader);
-    if (StartPhase(decode, loader) < 0) return -1;
     const int storedDepth = loader.bitDepth * FileChannels(loader.colourType);
     *width = static_cast<uint16_t>(loader.width);
     *height = static_cast<uint16_t>(loader.height);
@@ -382,11 +379,11 @@ int ReadPngHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, ui
 }
 
 int ReadPngPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts) {
-    return ReadPixels(decode, picture, facts, nullptr);
+    return PixelPhase(decode, picture, facts, nullptr);
 }
 
 int ReadPngPixelsTns(DecodeContext& decode, CDib& picture, ImageFacts& facts, std::string& description) {
-    return ReadPixels(decode, picture, facts, &description);
+    return PixelPhase(decode, picture, facts, &description);
 }
 
 namespace {

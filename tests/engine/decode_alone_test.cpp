@@ -74,6 +74,9 @@ const std::vector<Sample>& GoodSamples() {
         {"rle.tga", FT_TGA, "-size 21x5 xc:white -fill red -draw 'rectangle 3,1 9,3' -compress RLE TGA:@", {}},
         {"grey.tga", FT_TGA, "-size 8x8 gradient: -type Grayscale TGA:@", {}},
         {"palette.tga", FT_TGA, "-size 7x4 plasma:fractal -seed 6 -colors 9 -type Palette TGA:@", {}},
+        {"rgb.ico", FT_ICO, "-size 16x16 gradient:red-blue ICO:@", {}},
+        {"palette.ico", FT_ICO, "-size 32x32 plasma:fractal -seed 8 -colors 16 -type Palette ICO:@", {}},
+        {"bitmap.ico", FT_ICO, nullptr, MakeBmp24(6, 4, 0x5A)},
     };
     return samples;
 }
@@ -92,6 +95,7 @@ const std::vector<Sample>& BrokenSamples() {
         {"short.pcx", FT_PCX, nullptr, Bytes("\x0a\x05\x01\x08 too short")},
         {"cut.pcx", FT_PCX, nullptr, {}, "palette.pcx", 700},
         {"bad.tga", FT_TGA, nullptr, Bytes("\0\0\x07\0\0\0\0\0\0\0\0\0\x04\0\x04\0\x18\0 and more")},
+        {"short.ico", FT_ICO, nullptr, {0, 0, 1, 0, 1, 0}},
         {"notwebp.webp", FT_WEBP, nullptr, Bytes("RIFF\x20\0\0\0WEBPVP8 nothing of a picture")},
     };
     return samples;
@@ -204,8 +208,10 @@ TEST_F(DecodeAlone, OnlyTheReadersThatKeepToTheirContext) {
         FileType type;
         bool apart;
     } cases[] = {
-        {FT_JPEG, true}, {FT_PNG, true}, {FT_BMP, true}, {FT_WEBP, true}, {FT_PCX, true}, {FT_TGA, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false},
-        {FT_TNS, false}, {FT_ICO, false}, {FT_CLG, false},  {FT_UNSUPPORTED, false},
+        {FT_JPEG, true},  {FT_PNG, true},  {FT_BMP, true},       {FT_WEBP, true},
+        {FT_PCX, true},   {FT_TGA, true},  {FT_ICO, true},       {FT_CUR, true},
+        {FT_GIF, false},  {FT_TIFF, false}, {FT_ANI, false},     {FT_RAW, false},
+        {FT_TNS, false},  {FT_THUMBSDB, false}, {FT_CLG, false}, {FT_UNSUPPORTED, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -229,7 +235,7 @@ TEST_F(DecodeAlone, TheEntryOverAContextApart) {
     const struct {
         FileType type;
         bool reads;
-    } cases[] = {{FT_BMP, true}, {FT_GIF, false}, {FT_ICO, false}, {FT_TIFF, false}, {FT_ANI, false}};
+    } cases[] = {{FT_BMP, true}, {FT_ICO, true}, {FT_GIF, false}, {FT_TIFF, false}, {FT_ANI, false}, {FT_RAW, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
         const FileCursorState before = FileCursor;
