@@ -31,6 +31,7 @@ struct CReadAhead::Shared {
     // generation than its job's is discarded.
     uint64_t generation = 0;
     bool workerRunning = false;  // RunWorker runs, or its thread is starting
+    bool decoding = false;       // a decode runs outside the lock
     bool stopping = false;
     CDib slot;  // the picture read ahead (READY), or the spare block for the next decode
     ImageFacts facts;
@@ -110,6 +111,13 @@ void CReadAhead::Drop() {
     s_->done.notify_all();
 }
 
+void CReadAhead::DropAndWait() {
+    std::unique_lock<std::mutex> hold(s_->lock);
+    s_->Forget();
+    s_->done.notify_all();
+    s_->done.wait(hold, [&] { return !s_->decoding; });
+}
+
 int CReadAhead::DecodeJob(const Job& job, CDib& picture, ImageFacts& facts) {
     // Nothing may leave the worker's loop: a failure ahead only means the step loads the
     // file itself, with the usual message.
@@ -157,6 +165,7 @@ void CReadAhead::RunWorker() {
         CDib picture;
         picture.Swap(s.slot);
         ImageFacts facts;
+        s.decoding = true;
         hold.unlock();
         const int result = DecodeJob(job, picture, facts);
         if (result < 0 && !picture.Empty() && job.shownBytes + picture.blockSize > limit_) {
@@ -165,6 +174,7 @@ void CReadAhead::RunWorker() {
             ReleaseSpareBlock();
         }
         hold.lock();
+        s.decoding = false;
         StoreResult(job, result, picture, facts);
         s.done.notify_all();
         // A picture neither kept nor spare is freed here, under the lock, before the wait.

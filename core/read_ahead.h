@@ -60,6 +60,9 @@ public:
     // Main thread: forgets what was asked (the folder's list changed); a decode under way
     // finishes and its picture is discarded.
     void Drop();
+    // Main thread: Drop, then waits until no decode runs (before a setting a reader reads,
+    // such as a background colour, is changed).
+    void DropAndWait();
 
     // Main thread, before it starts the worker's thread: a take waits for a request the
     // worker has not begun yet even while the thread is still starting.

@@ -4,6 +4,7 @@
 
 #include "base/ids.h"
 #include "shell/dialog_common.h"
+#include "shell/read_ahead.h"
 #include "shell/wintext.h"
 #include "view/background_dialog.h"
 
@@ -31,6 +32,9 @@ INT_PTR BackgroundMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 BackgroundDialogValues values;
                 values.colour = Narrow(buffer, static_cast<int>(length));
                 values.use = IsDlgButtonChecked(dialog, IDC_BACKGROUND_USE) == BST_CHECKED;
+                // The colour is read by the PNG and WebP readers, also by a decode ahead;
+                // a picture read ahead with the old colour is not shown.
+                DropReadAheadAndWait();
                 if (!ApplyBackgroundDialog(kind, values)) {
                     MessageBoxW(dialog, TEXT("Enter the colour as six hex digits RRGGBB, for example FF8000."),
                                 TEXT("Viewer"), MB_OK | MB_ICONWARNING);

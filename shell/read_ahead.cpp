@@ -76,6 +76,10 @@ void DropReadAhead() {
     if (readAhead != nullptr) readAhead->Drop();
 }
 
+void DropReadAheadAndWait() {
+    if (readAhead != nullptr) readAhead->DropAndWait();
+}
+
 void StopReadAhead() {
     if (workerThread == nullptr) return;
     readAhead->Stop();

@@ -16,5 +16,8 @@ void ReadNextAhead();
 // The folder's list changed (a delete, a new sort or pattern, another folder, a reload):
 // what was read ahead is forgotten.
 void DropReadAhead();
+// The same, and waits for a decode under way to end: before a setting the readers read
+// (the PNG and WebP background colours) changes.
+void DropReadAheadAndWait();
 // At exit: ends the worker thread and frees what it holds.
 void StopReadAhead();

@@ -203,6 +203,26 @@ TEST_F(ReadAhead, ATakeWaitsForTheDecodeADropDiscardsIt) {
     EXPECT_FALSE(ahead->Take(first, picture, facts));
 }
 
+// Before a setting the readers read changes, the program drops what was read ahead and
+// waits for a decode under way: when the wait returns, no decode runs any more.
+TEST_F(ReadAhead, ADropThatWaitsReturnsOnlyAfterTheDecodeUnderWay) {
+    const std::string path = Put("a.bmp", 4, 4, 0x33);
+    fake.SetGate(false);
+    ASSERT_TRUE(ahead->Request(path, 0));
+    fake.WaitFor(&fake.started, 1);
+    std::thread opener([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        fake.SetGate(true);
+    });
+    ahead->DropAndWait();
+    EXPECT_EQ(fake.Ended(), 1);
+    opener.join();
+    CDib picture;
+    ImageFacts facts;
+    EXPECT_FALSE(ahead->Take(path, picture, facts));
+    ahead->DropAndWait();  // nothing under way: returns at once
+}
+
 TEST_F(ReadAhead, TwoPicturesMustFitTheMemoryLimit) {
     Finish();
     // Room for two pictures of 100 x 100 (30,040 bytes each) and no more.
