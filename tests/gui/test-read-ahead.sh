@@ -1,7 +1,7 @@
 #!/bin/bash
 # Reading the next picture ahead while stepping (ReadAhead=TRUE): stepping through a folder
 # of JPEG files shows the same titles and pictures as without it; the step takes the
-# picture read ahead; a file deleted during the read-ahead leaves the steps right; a file
+# picture read ahead; a file deleted or a new sort during the read-ahead leaves the steps right; a file
 # rewritten between the read-ahead and the step is shown as it is now.
 source "$(dirname "$0")/lib.sh"
 
@@ -83,6 +83,24 @@ drive wait-window 10000 wait-title " p0.jpg (60x40x24)" 10000 \
 finish_lumora 0
 [[ ! -e $folder/p1.jpg ]] || fail "the file was not deleted"
 
+# A new sort while the next file is read ahead: the list starts again in the new order. By
+# file size the large p2 comes last, so after p1 the steps show p3, not the p2 read ahead.
+make_photos
+sizes[2]=2400x1600
+convert -size 2400x1600 plasma:fractal -seed 7 -quality 90 "$folder/p2.jpg"
+box="Setup Slide Show and View"
+use_config "NextFileBorder=TRUE" "ReadAhead=TRUE" "SortOrder=Alpha"
+start_lumora "$(winpath "$folder/p0.jpg")"
+drive wait-window 10000 wait-title " p0.jpg (60x40x24)" 10000 \
+  command 22 wait-title "$(title 2 4 1)" 10000 \
+  command 26 set-check "$box" 37 1 click-button "$box" 1 alive \
+  command 22 wait-title "$(title 1 4 0)" 10000 command 22 wait-title "$(title 2 4 1)" 10000 \
+  command 22 wait-title-contains "$(title 3 4 3)" 10000 \
+  command 22 wait-title-contains "(4 of 4) p2.jpg (2400x1600x24)" 10000 \
+  close 10000
+finish_lumora 0
+[[ $(config_value "$user_config/LUM.INI" SortOrder) == Size ]] || fail "the sort by size was not kept"
+
 # A file rewritten between the read-ahead and the step is shown as it is now.
 make_photos
 use_config "NextFileBorder=TRUE" "ReadAhead=TRUE"
@@ -95,4 +113,4 @@ drive command 22 wait-title "(3 of 4) p2.jpg (90x30x24)" 10000 settle 300 captur
   close 10000
 finish_lumora 0
 [[ $(middle_pixel "$work/rewritten.bmp") == FFFFFF ]] || fail "the rewritten file's picture is not shown"
-echo "ok: stepping with the read-ahead shows what it shows without; deletes and rewrites are followed"
+echo "ok: stepping with the read-ahead shows what it shows without; deletes, a new sort and rewrites are followed"
