@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include <jpeglib.h>
@@ -29,6 +30,7 @@
 
 bool (*JpegReducedDecodeTarget)(int width, int height, int* minWidth, int* minHeight) = nullptr;
 JpegRowSink* JpegRowResize = nullptr;
+int JpegDecodeThreads = 2;
 
 namespace {
 
@@ -307,6 +309,105 @@ void DecodeRows(Decoder& d, CDib& picture, void (*progress)(int)) {
     jpeg_finish_decompress(&c);
 }
 
+// ------------------------------------------------------------ two threads
+
+// A picture shorter than this is decoded on one thread: starting the second costs more
+// than it saves.
+constexpr unsigned kRowsForTwoThreads = 512;
+
+// The second decompressor's half: rows [first, height) of the same file into the same
+// picture. Skipping rows still reads their entropy-coded data (about 55 % of the cost of
+// decoding them, measured), so the split row balances first x 1 = first x 0.55 +
+// (height - first) x 1.
+struct LowerHalf {
+    Decoder d;
+    const uint8_t* data;
+    size_t size;
+    unsigned first;
+    CDib* picture;
+    bool whole = false;  // every row decoded and no warning on the way
+};
+
+unsigned SplitRow(unsigned height) { return static_cast<unsigned>(height * 100ull / 145); }
+
+void DecodeLowerHalf(LowerHalf* half) {
+    Decoder& d = half->d;
+    if (setjmp(d.errors.jump) != 0) {
+        Release(d);
+        return;
+    }
+    StartReading(d, half->data, half->size, false);
+    ChooseOutput(d);
+    StartDecompressing(d);
+    jpeg_decompress_struct& c = d.cinfo;
+    const unsigned height = c.output_height;
+    if (jpeg_skip_scanlines(&c, half->first) != half->first) {
+        Release(d);
+        return;
+    }
+    while (c.output_scanline < height) {
+        JSAMPROW rows[1] = {half->picture->Row(static_cast<int>(height - 1 - c.output_scanline))};
+        if (jpeg_read_scanlines(&c, rows, 1) != 1) break;
+    }
+    half->whole = c.output_scanline == height && c.err->num_warnings == 0;
+    Release(d);
+}
+
+// Whether the user's load may split this decode between two threads.
+bool TwoThreadsFit(const DecodeContext& decode, const Decoder& d) {
+    const jpeg_decompress_struct& c = d.cinfo;
+    return JpegDecodeThreads >= 2 && !decode.Apart() && d.sink == nullptr && c.out_color_space == JCS_EXT_BGR &&
+           !c.progressive_mode && !c.buffered_image && c.scale_num == c.scale_denom &&
+           c.output_height >= kRowsForTwoThreads && c.output_scanline == 0 && std::thread::hardware_concurrency() >= 2;
+}
+
+// The first decompressor's rows [0, last), under a jump buffer of this frame: -1 when the
+// library left by its error exit (the message is in the decoder), else 0. The caller's
+// buffer is armed again either way. Nothing here has a destructor.
+int DecodeUpperRows(Decoder& d, CDib& picture, void (*progress)(int), unsigned last) {
+    jmp_buf outer;
+    std::memcpy(outer, d.errors.jump, sizeof(jmp_buf));
+    if (setjmp(d.errors.jump) != 0) {
+        std::memcpy(d.errors.jump, outer, sizeof(jmp_buf));
+        return -1;
+    }
+    jpeg_decompress_struct& c = d.cinfo;
+    const unsigned height = c.output_height;
+    while (c.output_scanline < last) {
+        const unsigned i = c.output_scanline;
+        if (progress != nullptr) progress(static_cast<int>(i * 10ull / height));
+        JSAMPROW rows[1] = {picture.Row(static_cast<int>(height - 1 - i))};
+        if (jpeg_read_scanlines(&c, rows, 1) != 1) break;
+    }
+    std::memcpy(d.errors.jump, outer, sizeof(jmp_buf));
+    return 0;
+}
+
+enum TwoThreadResult { TWO_NOT_STARTED = 0, TWO_WHOLE = 1, TWO_REST_ON_ONE = 2, TWO_FAILED = -1 };
+
+// The rows with two decompressors: TWO_WHOLE when every row is in the picture,
+// TWO_REST_ON_ONE when the caller must decode the rows from the first decompressor's
+// current row on (the second could not give its half whole), TWO_NOT_STARTED (nothing
+// decoded) when the second thread could not start, TWO_FAILED when the first left by its
+// error exit. The second thread has ended whenever this returns.
+int DecodeRowsOnTwoThreads(Decoder& d, CDib& picture, void (*progress)(int)) {
+    LowerHalf half{};
+    half.data = d.source.data;
+    half.size = d.source.size;
+    half.first = SplitRow(d.cinfo.output_height);
+    half.picture = &picture;
+    std::thread lower;
+    try {
+        lower = std::thread(DecodeLowerHalf, &half);
+    } catch (...) {
+        return TWO_NOT_STARTED;
+    }
+    const int upper = DecodeUpperRows(d, picture, progress, half.first);
+    lower.join();
+    if (upper < 0) return TWO_FAILED;
+    return half.whole ? TWO_WHOLE : TWO_REST_ON_ONE;
+}
+
 const char* ColourSpaceText(J_COLOR_SPACE space) {
     switch (space) {
         case JCS_GRAYSCALE: return ", Greyscale Colour";
@@ -446,7 +547,16 @@ int ReadJpegPixels(DecodeContext& decode, CDib& picture, ImageFacts&) {
         Release(loader);
         return -1;
     }
-    DecodeRows(loader, picture, decode.Progress());
+    const int split = TwoThreadsFit(decode, loader) ? DecodeRowsOnTwoThreads(loader, picture, decode.Progress())
+                                                    : TWO_NOT_STARTED;
+    if (split == TWO_FAILED) {
+        Release(loader);
+        decode.ReportFileError(JpegErrorText(loader.errors));
+        return -1;
+    }
+    // Rows not decoded yet (all of them, or those the second thread could not give
+    // whole) are decoded here, from the first decompressor's current row.
+    if (split != TWO_WHOLE) DecodeRows(loader, picture, decode.Progress());
     Release(loader);
     return 0;
 }

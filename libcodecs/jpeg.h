@@ -20,6 +20,13 @@ int ReadJpegHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, u
 // Phase 2: the rows into `picture` (24 bits, created at the size phase 1 gave), with load
 // progress in tenths. 0, or -1 after reporting. The decompressor is released either way.
 int ReadJpegPixels(DecodeContext& decode, CDib& picture, ImageFacts& facts);
+// How many threads the user's load may decode a large baseline JPEG with (1 or 2). With 2,
+// a second decompressor skips to a row chosen so both finish together and decodes the
+// rest while the first decodes the rows above it; the rows are byte for byte those of one
+// decompressor. A file whose second half gives any warning (damaged or cut data) is
+// decoded on one thread, as the serial decode would show it. A batch run sets 1: its
+// files are compared against tools that use one thread.
+extern int JpegDecodeThreads;
 // Ends a decompression phase 1 began when phase 2 never ran (the picture could not be
 // made); nothing when none is open.
 void ReleaseJpegReader(DecodeContext& decode);

@@ -387,9 +387,18 @@ int RunBatch() {
     }
     int errors = 0;
     jpegQuality = DefaultJPEGQuality;
+    // Quiet titles, and one thread per JPEG decode: a run over many files is compared with
+    // tools that convert on one thread.
     struct QuietSteps {
-        QuietSteps() { QuietShortSteps(true); }
-        ~QuietSteps() { QuietShortSteps(false); }
+        int threads = JpegDecodeThreads;
+        QuietSteps() {
+            QuietShortSteps(true);
+            JpegDecodeThreads = 1;
+        }
+        ~QuietSteps() {
+            QuietShortSteps(false);
+            JpegDecodeThreads = threads;
+        }
         QuietSteps(const QuietSteps&) = delete;
         QuietSteps& operator=(const QuietSteps&) = delete;
     } quiet;

@@ -3,7 +3,8 @@
 # of decodes that run on several threads at once, beside the user's load. Not part of
 # run-tests.sh (the build takes as long as the sanitizer build): run it after changing a
 # reader that decodes apart, or anything such a decode touches. Extra arguments go to the
-# test program (another --gtest_filter, for instance). The read-ahead's tests run too.
+# test program (another --gtest_filter, for instance). The read-ahead's tests and the
+# JPEG decode on two threads run too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${LUMORA_JOBS:-2}
@@ -18,4 +19,4 @@ cmake -S "$root" -B "$root/build-tsan" -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_C
 nice make -C "$root/build-tsan" -j"$jobs" lumora_engine_tests >/dev/null
 # halt_on_error: the first race fails the run.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  "$root/build-tsan/tests/lumora_engine_tests" --gtest_filter='DecodeAlone*:ReadAhead*:LoadDecoded*' "$@"
+  "$root/build-tsan/tests/lumora_engine_tests" --gtest_filter='DecodeAlone*:ReadAhead*:LoadDecoded*:Jpeg.TwoThreads*' "$@"

@@ -282,6 +282,52 @@ TEST_F(Jpeg, CutFilesShowWhatTheyHold) {
     }
 }
 
+// A tall picture decoded on two threads has the rows of one decoder, whatever its sampling,
+// restart markers, or damage in its lower part (cut short, a byte changed: the second
+// thread's half then gives a warning and the first decoder decodes it as it always did).
+TEST_F(Jpeg, TwoThreadsGiveTheRowsOfOne) {
+    CDib picture;
+    opstest::MakePattern(picture, 97, 1100);
+    opstest::WritePpm(dir + "/tall.ppm", picture);
+    struct Case {
+        const char* options;
+        double cutAt;    // keep this share of the file (1: whole)
+        double damageAt; // change the byte at this share of the file (0: none)
+    };
+    const Case cases[] = {
+        {"-sample 2x2", 1, 0},   {"-sample 2x1", 1, 0}, {"-sample 1x1", 1, 0},   {"-grayscale", 1, 0},
+        {"-restart 2", 1, 0},    {"-progressive", 1, 0}, {"-sample 2x2", 0.8, 0}, {"-sample 2x2", 0.3, 0},
+        {"-sample 2x2", 1, 0.9}, {"-sample 1x1", 1, 0.5},
+    };
+    const int threads = JpegDecodeThreads;
+    for (const Case& c : cases) {
+        const std::string file = dir + "/tall.jpg";
+        ASSERT_EQ(std::system(("cjpeg -quality 90 " + std::string(c.options) + " -outfile '" + file + "' '" + dir +
+                               "/tall.ppm'").c_str()),
+                  0);
+        std::vector<uint8_t> bytes = ReadBytes(file);
+        bytes.resize(static_cast<size_t>(bytes.size() * c.cutAt));
+        if (c.damageAt > 0) bytes[static_cast<size_t>(bytes.size() * c.damageAt)] ^= 0x5A;
+        WriteBytes(file, bytes);
+        const std::string what = std::string(c.options) + " cut " + std::to_string(c.cutAt) + " damage " +
+                                 std::to_string(c.damageAt);
+        JpegDecodeThreads = 1;
+        const int one = Load(file);
+        const CDib byOne = CurrentImage.dib;
+        const std::string boxesOfOne = Boxes();
+        NativeHost.boxes.clear();
+        // The next load may reuse this block: a row it leaves out keeps this colour.
+        CurrentImage.dib.FillRGB(0x123456);
+        JpegDecodeThreads = 2;
+        EXPECT_EQ(Load(file), one) << what;
+        EXPECT_EQ(Boxes(), boxesOfOne) << what;
+        ASSERT_EQ(CurrentImage.dib.imageSize, byOne.imageSize) << what;
+        EXPECT_EQ(std::memcmp(CurrentImage.dib.bits, byOne.bits, byOne.imageSize), 0) << what;
+        NativeHost.boxes.clear();
+    }
+    JpegDecodeThreads = threads;
+}
+
 TEST_F(Jpeg, HeaderFactsOfEachProcess) {
     struct Case {
         const char* options;
