@@ -290,8 +290,7 @@ INT_PTR ZTreeColourMessage(HWND dialog, UINT message, WPARAM wParam) {
             if (LOWORD(wParam) == IDOK) {
                 const bool longLabels = IsDlgButtonChecked(dialog, IDC_ZTREE_LONG_LABELS) == BST_CHECKED;
                 if (!ApplyZTreeColour(DialogItemText(dialog, IDC_ZTREE_COLOUR), longLabels)) {
-                    MessageBoxW(dialog, TEXT("Enter the colour as six hex digits RRGGBB, for example FF8000."),
-                                TEXT("Viewer"), MB_OK | MB_ICONWARNING);
+                    WarnColourDigits(dialog);
                     return TRUE;
                 }
                 EndDialog(dialog, IDOK);

@@ -71,8 +71,7 @@ INT_PTR GifBackgroundMessage(HWND dialog, UINT message, WPARAM wParam) {
             if (LOWORD(wParam) == IDOK) {
                 RgbColour colour;
                 if (!ParseHexColour(ItemText(dialog, IDC_GIFBG_COLOUR, kFieldUnits), &colour)) {
-                    MessageBoxW(dialog, TEXT("Enter the colour as six hex digits RRGGBB, for example FF8000."),
-                                TEXT("Viewer"), MB_OK | MB_ICONWARNING);
+                    WarnColourDigits(dialog);
                     return TRUE;
                 }
                 GIFBackgroundColour = colour;

@@ -36,8 +36,7 @@ INT_PTR BackgroundMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 // a picture read ahead with the old colour is not shown.
                 DropReadAheadAndWait();
                 if (!ApplyBackgroundDialog(kind, values)) {
-                    MessageBoxW(dialog, TEXT("Enter the colour as six hex digits RRGGBB, for example FF8000."),
-                                TEXT("Viewer"), MB_OK | MB_ICONWARNING);
+                    WarnColourDigits(dialog);
                     return TRUE;
                 }
                 EndDialog(dialog, IDOK);

@@ -40,6 +40,13 @@ inline INT_PTR CloseOnCancel(HWND dialog, WPARAM wParam) {
     return TRUE;
 }
 
+// The answer of the colour dialogs' OK to a colour that is not six hex digits: the dialog
+// stays open for another try.
+inline void WarnColourDigits(HWND dialog) {
+    MessageBoxW(dialog, TEXT("Enter the colour as six hex digits RRGGBB, for example FF8000."), TEXT("Viewer"),
+                MB_OK | MB_ICONWARNING);
+}
+
 // OK and Cancel close a dialog whose caller acts on the answer; TRUE when it was either.
 inline INT_PTR CloseOnOkOrCancel(HWND dialog, WPARAM wParam) {
     if (LOWORD(wParam) != IDOK) return CloseOnCancel(dialog, wParam);
