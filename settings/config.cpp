@@ -1,9 +1,11 @@
 #include "settings/config.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "base/appstate.h"
@@ -19,6 +21,8 @@ std::string configurationPath;
 std::string placementPath;
 std::string helpFilePath;
 FileType openingBitmapType = FT_BMP;
+int configurationRetryMs = 2000;
+bool configurationUnread = false;
 
 namespace {
 
@@ -342,9 +346,31 @@ int ReadConfigurationText(const std::string& text, std::string* openingBitmapPat
     return state.result;
 }
 
+namespace {
+
+constexpr int kRetryStepMs = 20;
+
+// Waits one step of a retry; false once `configurationRetryMs` has been spent.
+bool WaitToRetry(int* spentMs) {
+    if (*spentMs >= configurationRetryMs) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryStepMs));
+    *spentMs += kRetryStepMs;
+    return true;
+}
+
+}  // namespace
+
 int ReadConfigurationFile(const std::string& path, std::string* openingBitmapPath) {
     CFileOps file;
     HostFile handle = file.OpenForRead(path);
+    HostFileFacts facts;
+    for (int spent = 0; handle == nullptr && HostGetFileFacts(path, &facts);) {
+        if (!WaitToRetry(&spent)) {
+            configurationUnread = true;
+            return 3;
+        }
+        handle = file.OpenForRead(path);
+    }
     if (handle == nullptr) return 3;
     std::string text;
     uint64_t size = file.Size();
@@ -363,6 +389,7 @@ int LoadConfiguration(std::string* openingBitmapPath) {
     ClearHistory(FileHistory);
     ResetSettingsToDefaults(RESET_LOAD);
     configurationPath.clear();
+    configurationUnread = false;
 
     const std::string programFolder = HostProgramFolder();
     helpFilePath = JoinPath(programFolder, "LumHelp.chm");
@@ -428,6 +455,8 @@ std::string BuildConfigurationText() {
 }
 
 void SaveConfiguration() {
+    // A file that exists but could not be read holds settings this session never saw.
+    if (configurationUnread) return;
     if (!configurationPath.empty()) {
         uint32_t error = 0;
         if (!HostCopyFile(configurationPath, BackupPath(configurationPath), &error) &&
@@ -441,6 +470,13 @@ void SaveConfiguration() {
     const std::string text = BuildConfigurationText();
     uint32_t error = 0;
     int result = WriteReplacing(configurationPath, [&](OutStream& out) { return out.Write(text) ? 0 : -1; }, &error);
+    // Refused while another instance reads the file: tried again (a read-only file is not).
+    HostFileFacts facts;
+    for (int spent = 0; result == WRITE_CANT_REPLACE && (error == kErrAccessDenied || error == kErrSharingViolation) &&
+                        HostGetFileFacts(configurationPath, &facts) && (facts.attributes & kHostReadOnly) == 0 &&
+                        WaitToRetry(&spent);) {
+        result = WriteReplacing(configurationPath, [&](OutStream& out) { return out.Write(text) ? 0 : -1; }, &error);
+    }
     if (result < 0 && error != kErrSharingViolation) {
         ShowMessage(FormatText("Can't open file: %s", configurationPath.c_str()), "Save LUM.INI",
                     kMbOk | kMbIconWarning);

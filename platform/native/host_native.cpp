@@ -184,7 +184,7 @@ HostFile FileOf(int fd) { return reinterpret_cast<HostFile>(static_cast<intptr_t
 }  // namespace
 
 uint32_t NativeHostCreateError = 0;
-uint32_t NativeHostReplaceError = 0;
+std::atomic<uint32_t> NativeHostReplaceError{0};
 
 HostFile HostCreateTempBeside(const std::string& targetPath, std::string* tempPath, uint32_t* error) {
     if (NativeHostCreateError != 0) {

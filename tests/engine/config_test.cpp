@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
+#include "platform/host.h"
 #include "platform/native/host_native.h"
 #include "base/text.h"
 #include "settings/config.h"
@@ -286,6 +289,53 @@ TEST_F(ConfigFiles, AFailedWriteKeepsTheOldFile) {
     EXPECT_EQ(NativeHost.boxes.back().rfind("Can't open file: ", 0), 0u) << NativeHost.boxes.back();
     EXPECT_EQ(TextOf(appData + "/LUM/LUM.INI"), "SaveDate=T");
     EXPECT_EQ(ListFiles(appData + "/LUM", "").size(), 2u);  // LUM.INI and LUM.bak, no leftovers
+}
+
+// Another instance replacing LUM.INI holds it for a moment: the start waits for the file
+// instead of taking the defaults, and the save waits for the reader instead of giving up;
+// a file that stays unreadable is never overwritten with settings it did not give.
+TEST_F(ConfigFiles, AFileHeldForAMomentIsWaitedFor) {
+    const std::string folder = appData + "/LUM", file = folder + "/LUM.INI";
+    ::mkdir(folder.c_str(), 0755);
+    std::string opening;
+    // Held (here: a folder in its place, which cannot be opened) for 100 ms, then written.
+    ::mkdir(file.c_str(), 0755);
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::rmdir(file.c_str());
+        WriteBytes(folder + "/new.ini", {'S', 'a', 'v', 'e', 'D', 'a', 't', 'e', '=', 'T'});
+        ::rename((folder + "/new.ini").c_str(), file.c_str());
+    });
+    LoadConfiguration(&opening);
+    writer.join();
+    EXPECT_EQ(SaveDate, 1);
+    EXPECT_EQ(configurationPath, file);
+    // The replace is refused (a reader holds the file) for 100 ms: the save still lands.
+    SaveDate = 0;
+    NativeHostReplaceError = kErrSharingViolation;
+    std::thread reader([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        NativeHostReplaceError = 0;
+    });
+    SaveConfiguration();
+    reader.join();
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    EXPECT_NE(TextOf(file).find("\r\nSaveDate=FALSE\r\n"), std::string::npos);
+    // Held for longer than the wait: the defaults are used and the file is left alone.
+    ResetEngineState();
+    NativeHostReset();
+    ::unlink(file.c_str());
+    ::mkdir(file.c_str(), 0755);
+    configurationRetryMs = 100;
+    LoadConfiguration(&opening);
+    configurationRetryMs = 2000;
+    EXPECT_EQ(SaveDate, 0);
+    EXPECT_TRUE(configurationUnread);
+    SaveConfiguration();
+    EXPECT_TRUE(NativeHost.boxes.empty());
+    struct stat st;
+    EXPECT_TRUE(::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    EXPECT_EQ(ListFiles(folder, "").size(), 1u);  // the earlier save's backup, no temporary file
 }
 
 }  // namespace
