@@ -61,8 +61,9 @@ finish_second 0
 drive wait-title " first.bmp (120x60x24)" 30000
 rm -f "$work/large.dng"
 # A command line with options is a batch run: it runs in a window of its own instead of
-# reaching the first one as a file name.
-start_lumora_second "$(winpath "$work/second.bmp")" /Exit
+# reaching the first one as a file name. (Its exit delay keeps it open to be counted: a
+# plain /Exit ends it as soon as its one file is done.)
+start_lumora_second "$(winpath "$work/second.bmp")" /Exit=60000
 drive count-windows 2 10000
 kill -0 "$second_pid" 2>/dev/null || fail "the instance with options ended instead of running"
 drive close-all 10000
