@@ -6,7 +6,9 @@
 #include <new>
 #include <vector>
 
-
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 const char* const kResizeProgressLabel = "Resizing Image:";
 
@@ -18,6 +20,9 @@ struct ColumnTables {
     std::unique_ptr<uint32_t[]> left;     // byte offset of c
     std::unique_ptr<uint32_t[]> right;    // byte offset of c + 1 (c itself at the last column)
     std::unique_ptr<uint8_t[]> fx;        // horizontal weight in percent
+    // The leading columns whose right neighbour directly follows the left one and whose
+    // eight bytes from the left one lie inside the source row: blended eight bytes at once.
+    int wide = 0;
 };
 
 // trunc(k x step + 100 x origin), at least 0: the hundredths of a source position.
@@ -51,6 +56,10 @@ bool BuildColumnTables(ColumnTables& t, int W, int nw, double xScale, double ori
         t.right[j] = static_cast<uint32_t>(c1 * 3);
         t.fx[j] = static_cast<uint8_t>(hundredths % 100);
     }
+    // Left offsets never decrease, so the columns that fail either test come last.
+    const uint32_t rowBytes = static_cast<uint32_t>(W) * 3;
+    t.wide = 0;
+    while (t.wide < nw && t.right[t.wide] == t.left[t.wide] + 3 && t.left[t.wide] + 8 <= rowBytes) ++t.wide;
     return true;
 }
 
@@ -68,8 +77,36 @@ void SampleRow(const uint8_t* src, const uint32_t* columns, int nw, uint8_t* dst
 // (A(100-fx)(100-fy) + B fx(100-fy) + C(100-fx)fy + D fx fy) / 10000
 //   = ((A(100-fx) + B fx)(100-fy) + (C(100-fx) + D fx)fy) / 10000,
 // and lets neighbouring destination rows share a blended source row.
+#if defined(__SSE2__)
+// The multipliers of one weight: (100 - fx) for the left pixel's three bytes, fx for the
+// right one's, 0 for the two bytes after them.
+struct BlendWeights {
+    __m128i of[100];
+    BlendWeights() {
+        for (int fx = 0; fx < 100; ++fx) {
+            const short a = static_cast<short>(100 - fx), b = static_cast<short>(fx);
+            of[fx] = _mm_setr_epi16(a, a, a, b, b, b, 0, 0);
+        }
+    }
+};
+#endif
+
 void BlendRowHorizontally(const uint8_t* src, const ColumnTables& t, int nw, uint16_t* out) {
-    for (int j = 0; j < nw; ++j, out += 3) {
+    int j = 0;
+#if defined(__SSE2__)
+    // Left and right pixel in one load, both weighted in one multiply (255 x 100 fits 16
+    // bits), the right half added onto the left. The store writes four values: the fourth
+    // is the next column's first, written again by it, so the last column is left below.
+    static const BlendWeights weights;
+    const __m128i zero = _mm_setzero_si128();
+    const int wide = t.wide < nw ? t.wide : nw - 1;
+    for (; j < wide; ++j) {
+        __m128i pixels = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + t.left[j]));
+        pixels = _mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), weights.of[t.fx[j]]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 3 * j), _mm_add_epi16(pixels, _mm_srli_si128(pixels, 6)));
+    }
+#endif
+    for (out += 3 * j; j < nw; ++j, out += 3) {
         const uint8_t* a = src + t.left[j];
         const uint8_t* b = src + t.right[j];
         const unsigned wb = t.fx[j];
@@ -217,7 +254,10 @@ struct StreamedResize::Tables {
     std::vector<std::vector<int>> samplesAt;  // per source row: the rows sampling it
     std::vector<unsigned> fy;                 // per destination row
     std::vector<bool> blended;                // per source row: needed blended horizontally
-    std::map<int, std::vector<uint16_t>> rows;  // the blended source rows still needed
+    // The last two blended source rows (a blend takes a row and the one fed before it).
+    std::vector<uint16_t> rows[2];
+    int rowOf[2] = {-1, -1};
+    const uint16_t* Blended(int row) const { return rowOf[0] == row ? rows[0].data() : rows[1].data(); }
 };
 
 StreamedResize::StreamedResize() = default;
@@ -235,6 +275,7 @@ int StreamedResize::Begin(int W, int H, const ResizeRequest& rq, int* w, int* h)
         t_->samplesAt.resize(static_cast<size_t>(H));
         t_->blended.assign(static_cast<size_t>(H), false);
         t_->fy.resize(static_cast<size_t>(nh));
+        for (auto& slot : t_->rows) slot.resize(static_cast<size_t>(nw) * 3);
         const double sy = 100.0 / rq.yScale;
         for (int i = 0; i < nh; ++i) {
             const long long hundredths = SourceHundredths(i, sy, rq.originY);
@@ -260,14 +301,13 @@ void StreamedResize::Feed(int row, const uint8_t* pixels, CDib& out) {
     Tables& t = *t_;
     const size_t values = static_cast<size_t>(t.nw) * 3;
     if (t.blended[row]) {
-        std::vector<uint16_t>& slot = t.rows[row];
-        slot.resize(values);
-        BlendRowHorizontally(pixels, t.columns, t.nw, slot.data());
+        // Into the slot that does not hold row + 1, which a blend at this row still needs.
+        const int slot = t.rowOf[0] == row + 1 ? 1 : 0;
+        BlendRowHorizontally(pixels, t.columns, t.nw, t.rows[slot].data());
+        t.rowOf[slot] = row;
     }
     // Rows come from the top: row + 1 came just before, so each blend with it is complete.
     for (int i : t.blendsAt[row])
-        BlendRowsVertically(t.rows[row + 1].data(), t.rows[row].data(), values, t.fy[i], out.Row(i));
+        BlendRowsVertically(t.Blended(row + 1), t.Blended(row), values, t.fy[i], out.Row(i));
     for (int i : t.samplesAt[row]) SampleRow(pixels, t.columns.nearest.get(), t.nw, out.Row(i));
-    // Later rows only blend with rows up to this one.
-    t.rows.erase(t.rows.upper_bound(row), t.rows.end());
 }

@@ -2,6 +2,7 @@
 // sizes a request leads to, the refusals, and the command around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -164,6 +165,45 @@ TEST_F(ResizeTest, MovedOriginShiftsTheBlendedSamples) {
                                    {110, 117, 127, 137},
                                    {150, 157, 167, 177},
                                    {190, 197, 207, 217}}));
+}
+
+// Wide rows take the blend eight bytes at a time: every byte still follows the four-neighbour
+// formula, up to the last column (whose right neighbour is itself). Factors 0.8 and 2.5
+// put every source position on a whole hundredth, so the formula is written out here.
+TEST_F(ResizeTest, WideRowsBlendByTheFourNeighbourFormulaToTheLastColumn) {
+    const int H = 23;
+    for (const int W : {37, 101, 640}) {
+        for (const int step : {125, 40}) {  // hundredths of a source pixel per destination pixel
+            CDib dib;
+            dib.Create(W, H, 24);
+            uint32_t seed = static_cast<uint32_t>(W * step);
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W * 3; ++x) dib.Row(y)[x] = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+            const CDib src(dib);
+            const double factor = 100.0 / step;
+            ASSERT_EQ(ResizeImage(dib, Factors(factor, factor), true, nullptr), 0);
+            const int nw = W * 100 / step, nh = H * 100 / step;
+            ASSERT_EQ(dib.width, nw);
+            ASSERT_EQ(dib.height, nh);
+            for (int i = 0; i < nh; ++i) {
+                const int r = i * step / 100, fy = i * step % 100;
+                for (int j = 0; j < nw; ++j) {
+                    const int c = std::min(j * step / 100, W - 1), c1 = std::min(c + 1, W - 1), fx = j * step % 100;
+                    for (int k = 0; k < 3; ++k) {
+                        int want;
+                        if (1 < r && r < H - 1) {
+                            const int lower = src.Row(r)[c * 3 + k] * (100 - fx) + src.Row(r)[c1 * 3 + k] * fx;
+                            const int upper = src.Row(r + 1)[c * 3 + k] * (100 - fx) + src.Row(r + 1)[c1 * 3 + k] * fx;
+                            want = (lower * (100 - fy) + upper * fy) / 10000;
+                        } else {
+                            want = src.Row(i * H / nh)[j * W / nw * 3 + k];
+                        }
+                        ASSERT_EQ(dib.Row(i)[j * 3 + k], want) << W << " step " << step << " at " << j << "," << i;
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Rows fed from the top, as a decoder hands them over, give ResizeImage's bytes: shrinking
