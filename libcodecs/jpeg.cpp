@@ -273,8 +273,12 @@ void ChooseOutput(Decoder& d) {
 
 void StartDecompressing(Decoder& d) {
     jpeg_start_decompress(&d.cinfo);
+    // The row handed on at once (to a sink, or converted from CMYK) starts one byte past an
+    // aligned address: libjpeg-turbo writes an aligned row with stores that bypass the
+    // caches, and its reader would then wait for memory on every pixel.
     d.row = (*d.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.cinfo), JPOOL_IMAGE,
-                                         d.cinfo.output_width * d.cinfo.output_components, 1);
+                                         d.cinfo.output_width * d.cinfo.output_components + 1, 1);
+    d.row[0] += 1;
 }
 
 void CmykToBgr(const JSAMPLE* cmyk, uint8_t* bgr, unsigned width) {
