@@ -414,9 +414,17 @@ int CDib::MakeTrueColour() {
     if (info == nullptr) return 0;
     // A 24-bit picture converts to itself: skip the copy.
     if (bitsPerPixel == 24) return 0;
-    CDib copy(*this);
-    alphaMode = copy.alphaMode;
-    return ConvertTo24(copy.info, copy.bits, copy.imageSize);
+    // The old block is moved aside, not copied, and read once into the new one; when the
+    // new one cannot be made the picture is put back as it was.
+    CDib old;
+    old.Swap(*this);
+    alphaMode = old.alphaMode;
+    try {
+        return ConvertTo24(old.info, old.bits, old.imageSize);
+    } catch (...) {
+        Swap(old);
+        throw;
+    }
 }
 
 void CDib::PasteRows(int x, int y, const uint8_t* pixels, int srcWidth, int srcHeight) {
