@@ -36,9 +36,14 @@ const char kFormatError[] = "WebP Format error ";
 // What the header phase learnt for the pixel phase: a decode context's reader state.
 struct WebpState : ReaderState {
     bool animated = false;
+    // A still decoded at 32 bits: all but lossy files without an alpha channel (a lossless
+    // file may hold transparent pixels even when its header says it has none).
+    bool alpha = false;
     int width = 0;
     int height = 0;
 };
+
+bool StillHasAlpha(const WebPBitstreamFeatures& features) { return features.has_alpha != 0 || features.format != 1; }
 
 WebPData FileData(const FileCursorState& cursor) {
     WebPData data;
@@ -106,22 +111,39 @@ void FillTransparent(CDib& picture) {
     }
 }
 
-// A still picture: the decoder writes blue, green, red, alpha rows straight into the
-// picture, top row first, while the data is handed over in tenths (the load progress);
-// the rows are turned over afterwards.
+// Storage rows [0, count) (the bottom ones, which a file cut short did not reach) take the
+// background colour; at 32 bits with alpha 0, as transparent pixels do.
+void FillMissingRows(CDib& picture, int count) {
+    uint8_t bgr[3];
+    BackgroundBgr(bgr);
+    const int bytes = picture.bitsPerPixel / 8;
+    for (int y = 0; y < count; ++y) {
+        uint8_t* p = picture.Row(y);
+        for (int x = 0; x < picture.width; ++x, p += bytes) {
+            std::memcpy(p, bgr, 3);
+            if (bytes == 4) p[3] = 0;
+        }
+    }
+}
+
+// A still picture: the decoder writes the rows straight into the picture, bottom row
+// first (blue, green, red at 24 bits; with alpha at 32 bits when the file has
+// transparency), while the data is handed over in tenths (the load progress).
 int DecodeStill(DecodeContext& decode, const WebpState& state, CDib& picture) {
-    if (picture.bitsPerPixel != 32 || picture.width != state.width || picture.height != state.height) return -1;
+    const int depth = state.alpha ? 32 : 24;
+    if (picture.bitsPerPixel != depth || picture.width != state.width || picture.height != state.height) return -1;
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) {
         decode.ReportFileError("Can't setup WebP configuration ");
         return -1;
     }
-    config.output.colorspace = MODE_BGRA;
+    config.options.flip = 1;
+    config.output.colorspace = state.alpha ? MODE_BGRA : MODE_BGR;
     config.output.is_external_memory = 1;
     config.output.u.RGBA.rgba = picture.bits;
     config.output.u.RGBA.stride = static_cast<int>(picture.rowBytes);
     config.output.u.RGBA.size = static_cast<size_t>(picture.rowBytes) * static_cast<size_t>(picture.height);
-    WebPIDecoder* decoder = WebPINewDecoder(&config.output);
+    WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
     if (decoder == nullptr) {
         decode.ReportFileError("Can't setup WebP configuration ");
         return -1;
@@ -134,20 +156,20 @@ int DecodeStill(DecodeContext& decode, const WebpState& state, CDib& picture) {
         status = WebPIUpdate(decoder, decode.cursor.start, size * static_cast<size_t>(tenth) / 10);
         decode.ShowLoadProgress(tenth);
     }
-    // A file cut short shows the rows it holds; the rest stays transparent, so it takes
-    // the background colour.
+    // A file cut short shows the rows it holds; the rest takes the background colour.
     int rowsDecoded = 0;
     if (status == VP8_STATUS_SUSPENDED && WebPIDecGetRGB(decoder, &rowsDecoded, nullptr, nullptr, nullptr) != nullptr &&
-        rowsDecoded > 0)
+        rowsDecoded > 0) {
         status = VP8_STATUS_OK;
+        FillMissingRows(picture, picture.height - rowsDecoded);
+    }
     WebPIDelete(decoder);
     WebPFreeDecBuffer(&config.output);
     if (status != VP8_STATUS_OK) {
         decode.ReportFileError(FormatText("Decode WebP image status = %d ", static_cast<int>(status)));
         return -1;
     }
-    FillTransparent(picture);
-    picture.FlipRows();
+    if (state.alpha) FillTransparent(picture);
     return 0;
 }
 
@@ -252,6 +274,7 @@ int ReadWebpHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, u
     // An animation plays from the frame table: it is not decoded apart.
     if (features.has_animation != 0 && decode.Apart()) return -2;
     state.animated = features.has_animation != 0;
+    state.alpha = !state.animated && StillHasAlpha(features);
     state.width = features.width;
     state.height = features.height;
     facts.formatNote = "WEBP";
@@ -261,7 +284,7 @@ int ReadWebpHeader(DecodeContext& decode, ImageFacts& facts, uint16_t* height, u
     CaptureExif(decode.cursor, facts);
     *width = static_cast<uint16_t>(features.width);
     *height = static_cast<uint16_t>(features.height);
-    *depth = state.animated ? 24 : 32;
+    *depth = state.alpha ? 32 : 24;
     return 0;
 }
 
@@ -290,7 +313,7 @@ int ProbeWebpHeader(DecodeContext& decode, uint16_t* height, uint16_t* width, ui
     if (!ReadFeatures(decode.cursor, &features)) return -1;
     *width = static_cast<uint16_t>(features.width);
     *height = static_cast<uint16_t>(features.height);
-    *depth = features.has_animation ? 24 : 32;
+    *depth = features.has_animation == 0 && StillHasAlpha(features) ? 32 : 24;
     return 0;
 }
 

@@ -62,10 +62,18 @@ int Decode(const std::string& path, CDib& picture, ImageFacts& facts) {
 
 // A file says whether it has alpha; a lossless one may still hold transparent pixels
 // without saying so, which then show the background colour too.
+bool IsOpaqueLossy(const std::string& path) {
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    WebPBitstreamFeatures features;
+    return WebPGetFeatures(bytes.data(), bytes.size(), &features) == VP8_STATUS_OK && !features.has_alpha &&
+           features.format == 1;
+}
+
 bool HasAlpha(const std::string& path, const CDib& picture) {
     const std::vector<uint8_t> bytes = ReadBytes(path);
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK || features.has_alpha) return true;
+    if (picture.bitsPerPixel == 24) return false;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
             if (picture.Row(y)[4 * x + 3] != 255) return true;
@@ -155,7 +163,8 @@ TEST_F(Webp, StillPicturesDecodeAsTheReferenceDecoder) {
             ReleaseAnimFrames();
             continue;  // the animations are compared frame by frame below
         }
-        EXPECT_EQ(picture.bitsPerPixel, 32);
+        // A lossy file without alpha is decoded straight to 24 bits; every other at 32.
+        EXPECT_EQ(picture.bitsPerPixel, IsOpaqueLossy(file) ? 24 : 32);
         EXPECT_EQ(facts.storedBitsPerPixel, 32u);
         const std::string name = file.substr(file.rfind('/') + 1);
         const auto sum = sums.find(name + ".ppm");
@@ -284,6 +293,44 @@ TEST_F(Webp, ExifChunkIsKeptAndThePictureNotTurned) {
         EXPECT_EQ(CurrentImage.appliedOrientation, 0);
         EXPECT_EQ(DibToRgb(CurrentImage.dib).rgb, DibToRgb(picture).rgb);
     }
+}
+
+// A lossy file cut short, decoded into the block of an earlier picture of its size: the
+// rows it holds are the whole file's, the rows it does not reach the background colour
+// (never the earlier picture's pixels).
+TEST_F(Webp, ACutLossyFileShowsItsRowsAndTheBackgroundBelow) {
+    if (!CorpusAvailable()) GTEST_SKIP() << "no corpus";
+    const std::string whole = CorpusPath("libwebp-test-data/test.webp");
+    WEBPUserPackground = 1;
+    WEBPBackgroundColour = {10, 20, 30};
+    CDib full;
+    ImageFacts facts;
+    ASSERT_EQ(Decode(whole, full, facts), 0) << Boxes();
+    ASSERT_EQ(full.bitsPerPixel, 24);
+    const std::vector<uint8_t> bytes = ReadBytes(whole);
+    const std::string cut = dir + "/cut.webp";
+    WriteBytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() * 6 / 10)));
+    CDib picture(full);
+    for (int y = 0; y < picture.height; ++y) std::memset(picture.Row(y), 0x77, static_cast<size_t>(picture.width) * 3);
+    const uint8_t* block = picture.bits;
+    ASSERT_EQ(Decode(cut, picture, facts), 0) << Boxes();
+    ASSERT_EQ(picture.bits, block);
+    int reached = 0, background = 0;
+    for (int y = picture.height - 1; y >= 0; --y) {
+        if (std::memcmp(picture.Row(y), full.Row(y), static_cast<size_t>(picture.width) * 3) == 0) {
+            EXPECT_EQ(background, 0) << "a decoded row below the background, row " << y;
+            ++reached;
+            continue;
+        }
+        for (int x = 0; x < picture.width; ++x) {
+            const uint8_t* p = picture.Row(y) + 3 * x;
+            ASSERT_TRUE(p[0] == 30 && p[1] == 20 && p[2] == 10) << "row " << y << " column " << x;
+        }
+        ++background;
+    }
+    EXPECT_GT(reached, 0);
+    EXPECT_GT(background, 0);
+    WEBPUserPackground = 0;
 }
 
 // Broken and cut files give a message or a picture, never more than one message.
