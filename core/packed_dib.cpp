@@ -28,6 +28,9 @@ int CheckPackedDib(const uint8_t* block, uint64_t size, PackedDibLayout* layout)
     if (header.biSize < sizeof(DibHeader) || header.biSize > size) return -1;
     const int depth = header.biBitCount;
     if (!DepthIsReadable(depth, header.biCompression)) return -1;
+    // Bit-field masks lie after a 40-byte header or inside one of 52 bytes or more: a
+    // header in between would have them straddle its end (and the block's).
+    if (header.biCompression == kBitFields && header.biSize != sizeof(DibHeader) && header.biSize < 52) return -1;
     const int64_t width = header.biWidth;
     const int64_t height = header.biHeight < 0 ? -static_cast<int64_t>(header.biHeight) : header.biHeight;
     if (width < 1 || width > kMaxDibSide || height < 1 || height > kMaxDibSide) return -1;

@@ -148,6 +148,7 @@ TEST(PackedDib, RefusesBlocksItCannotReadWhole) {
         {"the table reaches past the block", {1, 1, 8, 0, 40, 0, {}, {0, 0}, {0, 0, 0, 0}}, 0},
         {"biClrUsed near 2^32", {1, 1, 24, 0, 40, 0xFFFFFFFF, {}, {}, {}}, 0},
         {"bit-field masks cut off", {1, 1, 32, 3, 40, 0, {0xFF0000}, {}, {}}, -4},
+        {"bit fields in a 44-byte header", {1, 1, 32, 3, 44, 0, {}, {}, {}}, 0},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> block = MakeBlock(c.spec);
