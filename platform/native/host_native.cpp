@@ -26,6 +26,8 @@ void NativeHostReset() {
     NativeHostWriteBudget = -1;
     NativeHostCreateError = 0;
     NativeHostReplaceError = 0;
+    NativeHostOpenRefusals = 0;
+    NativeHostReplaceRefusals = 0;
     NativeHostOnPump = nullptr;
     NativeHostTimerFails = false;
     NativeHostRedrawTitle.clear();
@@ -116,6 +118,10 @@ bool HostFullPath(const std::string& path, std::string* full, size_t* nameOffset
 }
 
 HostFile HostOpenRead(const std::string& path) {
+    if (NativeHostOpenRefusals > 0) {
+        --NativeHostOpenRefusals;
+        return nullptr;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     struct stat st;
@@ -184,7 +190,9 @@ HostFile FileOf(int fd) { return reinterpret_cast<HostFile>(static_cast<intptr_t
 }  // namespace
 
 uint32_t NativeHostCreateError = 0;
-std::atomic<uint32_t> NativeHostReplaceError{0};
+uint32_t NativeHostReplaceError = 0;
+int NativeHostOpenRefusals = 0;
+int NativeHostReplaceRefusals = 0;
 
 HostFile HostCreateTempBeside(const std::string& targetPath, std::string* tempPath, uint32_t* error) {
     if (NativeHostCreateError != 0) {
@@ -245,6 +253,11 @@ bool HostFinishWrite(HostFile file, uint32_t* error) {
 bool HostReplaceFile(const std::string& temp, const std::string& target, uint32_t* error) {
     if (NativeHostReplaceError != 0) {
         *error = NativeHostReplaceError;
+        return false;
+    }
+    if (NativeHostReplaceRefusals > 0) {
+        --NativeHostReplaceRefusals;
+        *error = kErrSharingViolation;
         return false;
     }
     // A new file gets the permissions a plain create would give it; a replaced one keeps

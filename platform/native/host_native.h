@@ -2,8 +2,6 @@
 // tests can check messages and titles; tools print them instead.
 #pragma once
 
-#include <atomic>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,7 +36,11 @@ extern void (*NativeHostOnPump)();
 // When not 0: creating a file fails with this system error (a read-only folder: 5).
 extern uint32_t NativeHostCreateError;
 // When not 0: replacing a file fails with this system error (a file open elsewhere: 32).
-extern std::atomic<uint32_t> NativeHostReplaceError;  // a test may clear it from a thread
+extern uint32_t NativeHostReplaceError;
+// While above 0, each open for reading fails and counts one down (a file another process
+// holds for a moment); likewise each replace, with a sharing violation.
+extern int NativeHostOpenRefusals;
+extern int NativeHostReplaceRefusals;
 // When true, arming the frame timer fails as when the system has no timer left.
 extern bool NativeHostTimerFails;
 // When not empty: every redraw sets this title, as a paint that shows the zoom does.

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 
 #include "platform/host.h"
 #include "platform/native/host_native.h"
@@ -297,28 +295,19 @@ TEST_F(ConfigFiles, AFailedWriteKeepsTheOldFile) {
 TEST_F(ConfigFiles, AFileHeldForAMomentIsWaitedFor) {
     const std::string folder = appData + "/LUM", file = folder + "/LUM.INI";
     ::mkdir(folder.c_str(), 0755);
+    WriteBytes(file, {'S', 'a', 'v', 'e', 'D', 'a', 't', 'e', '=', 'T'});
     std::string opening;
-    // Held (here: a folder in its place, which cannot be opened) for 100 ms, then written.
-    ::mkdir(file.c_str(), 0755);
-    std::thread writer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        ::rmdir(file.c_str());
-        WriteBytes(folder + "/new.ini", {'S', 'a', 'v', 'e', 'D', 'a', 't', 'e', '=', 'T'});
-        ::rename((folder + "/new.ini").c_str(), file.c_str());
-    });
+    // Three opens refused, then the file is read.
+    NativeHostOpenRefusals = 3;
     LoadConfiguration(&opening);
-    writer.join();
+    EXPECT_EQ(NativeHostOpenRefusals, 0);
     EXPECT_EQ(SaveDate, 1);
-    EXPECT_EQ(configurationPath, file);
-    // The replace is refused (a reader holds the file) for 100 ms: the save still lands.
+    EXPECT_FALSE(configurationUnread);
+    // Three replaces refused: the save still lands, without a box.
     SaveDate = 0;
-    NativeHostReplaceError = kErrSharingViolation;
-    std::thread reader([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        NativeHostReplaceError = 0;
-    });
+    NativeHostReplaceRefusals = 3;
     SaveConfiguration();
-    reader.join();
+    EXPECT_EQ(NativeHostReplaceRefusals, 0);
     EXPECT_TRUE(NativeHost.boxes.empty());
     EXPECT_NE(TextOf(file).find("\r\nSaveDate=FALSE\r\n"), std::string::npos);
     // Held for longer than the wait: the defaults are used and the file is left alone.
