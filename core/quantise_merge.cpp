@@ -12,6 +12,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>  // declares the vector builtins of every instruction set to GCC
+#endif
 
 #include "base/appstate.h"
 #include "platform/host.h"
@@ -152,55 +155,107 @@ QUICK_INLINE void Load(V& v, const float* p) {
 
 inline uint32_t Lowest(uint32_t bits) { return static_cast<uint32_t>(__builtin_ctz(bits)); }
 
-// The lanes whose pair the bound does not rule out, as bits: m the smaller counts, d2 the
-// squared distances, limit the bounds plus 2.
+// The lanes of a test's result as bits, lane 0 lowest: the sign bit of each lane, taken in
+// one instruction on x86. GCC checks a builtin's instruction set where the code ends up,
+// in an entry point below; clang checks it here, so it gathers eight lanes the long way.
 template <int L>
-QUICK_INLINE uint32_t NearBits(const typename Lanes<L>::F& m, const typename Lanes<L>::F& d2,
-                               const typename Lanes<L>::F& limit) {
-    using I = typename Lanes<L>::I;
+QUICK_INLINE uint32_t Bits(const typename Lanes<L>::I& v) {
+#if defined(__x86_64__) || defined(__i386__)
+    if constexpr (L == 4) {
+        using Sse = float __attribute__((vector_size(16)));
+        return static_cast<uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Sse>(v)));
+    }
+#if !defined(__clang__)
+    if constexpr (L == 8) {
+        using Avx = float __attribute__((vector_size(32)));
+        return static_cast<uint32_t>(__builtin_ia32_movmskps256(reinterpret_cast<Avx>(v)));
+    }
+#endif
+#endif
     static constexpr int32_t kBit[8] = {1, 2, 4, 8, 16, 32, 64, 128};
-    const typename Lanes<L>::F t = limit + kMeanReach * m;
-    const I ruledOut = m * m * d2 > t * t * kRoundingSlack;
-    I bit;
+    typename Lanes<L>::I bit;
     std::memcpy(&bit, kBit, sizeof bit);
-    const I near = ~ruledOut & bit;
+    const typename Lanes<L>::I set = v & bit;
     int32_t lanes[L];
-    std::memcpy(lanes, &near, sizeof lanes);
+    std::memcpy(lanes, &set, sizeof lanes);
     uint32_t bits = 0;
     for (int l = 0; l < L; ++l) bits |= static_cast<uint32_t>(lanes[l]);
     return bits;
 }
 
+// Whether the bound rules each lane's pair out: m the smaller counts, d2 the squared
+// distances, limit the bounds plus 2.
+template <int L>
+QUICK_INLINE void RuleOut(typename Lanes<L>::I& out, const typename Lanes<L>::F& m, const typename Lanes<L>::F& d2,
+                          const typename Lanes<L>::F& limit) {
+    const typename Lanes<L>::F t = limit + kMeanReach * m;
+    out = m * m * d2 > t * t * kRoundingSlack;
+}
+
 // One cell's exact means and count in every lane: the cell searched for, or offered.
 template <int L>
 struct Probe {
-    typename Lanes<L>::F mean[3];
-    typename Lanes<L>::F count;
+    typename Lanes<L>::F b, g, r, count;
 };
 
 template <int L>
 QUICK_INLINE void SetProbe(Probe<L>& p, const QuickView& v, uint32_t i) {
     const typename Lanes<L>::F zero = {};
-    for (int a = 0; a < 3; ++a) p.mean[a] = zero + v.mean[a][i];
+    p.b = zero + v.mean[0][i];
+    p.g = zero + v.mean[1][i];
+    p.r = zero + v.mean[2][i];
     p.count = zero + v.count[i];
 }
 
-// The cells `at` up to at + L that the bound does not rule out with the probe, as bits.
+// For the cells `at` up to at + L, whether the bound rules out their pair with the probe.
 template <int L>
-QUICK_INLINE uint32_t NearCells(const QuickView& v, const Probe<L>& p, uint32_t at,
-                                const typename Lanes<L>::F& limit) {
+QUICK_INLINE void RuleOutCells(typename Lanes<L>::I& out, const QuickView& v, const Probe<L>& p, uint32_t at,
+                               const typename Lanes<L>::F& limit) {
     using F = typename Lanes<L>::F;
-    F d2 = {};
-    for (int a = 0; a < 3; ++a) {
-        F c;
-        Load(c, v.mean[a] + at);
-        const F d = c - p.mean[a];
-        d2 += d * d;
-    }
-    F n;
+    F b, g, r, n;
+    Load(b, v.mean[0] + at);
+    Load(g, v.mean[1] + at);
+    Load(r, v.mean[2] + at);
     Load(n, v.count + at);
+    const F dB = b - p.b, dG = g - p.g, dR = r - p.r;
     const F m = n < p.count ? n : p.count;
-    return NearBits<L>(m, d2, limit);
+    RuleOut<L>(out, m, dB * dB + dG * dG + dR * dR, limit);
+}
+
+// The cells of the run from `base` that the bound leaves with the probe, as bits; limit
+// holds each cell's bound plus 2 (`perCell`) or the same for all. Most runs have none:
+// those are told by one test of all the lanes together.
+template <int L>
+QUICK_INLINE uint32_t NearCellsOfRun(const QuickView& v, const Probe<L>& p, uint32_t base, const float* perCell,
+                                     float limit) {
+    using I = typename Lanes<L>::I;
+    using F = typename Lanes<L>::F;
+    I out[kBlock / L];
+    I all;
+    for (uint32_t k = 0; k < kBlock / L; ++k) {
+        F bound = F{} + limit;
+        if (perCell) Load(bound, perCell + base + k * L);
+        RuleOutCells<L>(out[k], v, p, base + k * L, bound);
+        all = k == 0 ? out[k] : all & out[k];
+    }
+    if (Bits<L>(all) == (1u << L) - 1) return 0;
+    uint32_t near = 0;
+    for (uint32_t k = 0; k < kBlock / L; ++k) near |= (~Bits<L>(out[k]) & ((1u << L) - 1)) << (k * L);
+    return near;
+}
+
+// The component of the distance from the probe to a run's box along one axis: zero inside.
+template <int L>
+QUICK_INLINE void Outside(typename Lanes<L>::F& e, const float* lo, const float* hi, const typename Lanes<L>::F& at) {
+    using F = typename Lanes<L>::F;
+    F low, high;
+    Load(low, lo);
+    Load(high, hi);
+    // At most one of the two is positive.
+    const F below = low - at, above = at - high;
+    const F out = below > above ? below : above;
+    const F zero = {};
+    e = out > zero ? out : zero;
 }
 
 // The runs `first` up to first + kChunk that the bound does not rule out, as bits: the nearest
@@ -210,25 +265,18 @@ QUICK_INLINE uint32_t NearCells(const QuickView& v, const Probe<L>& p, uint32_t 
 template <int L>
 QUICK_INLINE uint32_t NearRuns(const QuickView& v, const Probe<L>& p, uint32_t first, float bound) {
     using F = typename Lanes<L>::F;
-    const F zero = {};
-    const F limit = zero + bound;
+    const F limit = F{} + bound;
     uint32_t bits = 0;
-    for (uint32_t k = 0; k < kChunk; k += L) {
-        F d2 = zero;
-        for (int a = 0; a < 3; ++a) {
-            F lo, hi;
-            Load(lo, v.boxLo[a] + first + k);
-            Load(hi, v.boxHi[a] + first + k);
-            // At most one of the two is positive.
-            const F below = lo - p.mean[a], above = p.mean[a] - hi;
-            const F out = below > above ? below : above;
-            const F e = out > zero ? out : zero;
-            d2 += e * e;
-        }
-        F least;
-        Load(least, v.boxMin + first + k);
+    for (uint32_t k = first; k < first + kChunk; k += L) {
+        F eB, eG, eR, least;
+        Outside<L>(eB, v.boxLo[0] + k, v.boxHi[0] + k, p.b);
+        Outside<L>(eG, v.boxLo[1] + k, v.boxHi[1] + k, p.g);
+        Outside<L>(eR, v.boxLo[2] + k, v.boxHi[2] + k, p.r);
+        Load(least, v.boxMin + k);
         const F m = least < p.count ? least : p.count;
-        bits |= NearBits<L>(m, d2, limit) << k;
+        typename Lanes<L>::I out;
+        RuleOut<L>(out, m, eB * eB + eG * eG + eR * eR, limit);
+        bits |= (~Bits<L>(out) & ((1u << L) - 1)) << (k - first);
     }
     return bits;
 }
@@ -241,19 +289,16 @@ struct Best {
 // The cells of run `run` from `from` on (below n) that can beat or tie `best` with cell i.
 template <int L>
 QUICK_INLINE void ScanRun(const QuickView& v, const Probe<L>& p, uint32_t n, uint32_t i, uint32_t run, uint32_t from,
-                          Best* best) {
-    using F = typename Lanes<L>::F;
+                          Best& best) {
     const uint32_t base = run * kBlock;
     // Cells ahead of the partner must cost more than the best to be passed over.
-    const F limit = F{} + Limit(base < best->partner ? best->cost + 1 : best->cost);
-    uint32_t near = 0;
-    for (uint32_t k = 0; k < kBlock; k += L) near |= NearCells<L>(v, p, base + k, limit) << k;
+    uint32_t near = NearCellsOfRun(v, p, base, nullptr, Limit(base < best.partner ? best.cost + 1 : best.cost));
     near &= ~0u << (from - base);
     if (n - base < kBlock) near &= (1u << (n - base)) - 1;
     for (; near != 0; near &= near - 1) {
         const uint32_t at = base + Lowest(near);
         const uint64_t cost = MergeCost(v.cells[i], v.cells[at]);
-        if (cost < best->cost || (cost == best->cost && at < best->partner)) *best = Best{cost, at};
+        if (cost < best.cost || (cost == best.cost && at < best.partner)) best = Best{cost, at};
     }
 }
 
@@ -263,7 +308,8 @@ QUICK_INLINE void ScanRun(const QuickView& v, const Probe<L>& p, uint32_t n, uin
 // cannot win at its turn either (the best only falls), so the partner is the one a
 // cell-by-cell scan finds.
 template <int L>
-QUICK_INLINE void Search(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* best) {
+QUICK_INLINE void Search(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* found) {
+    Best best = *found;
     Probe<L> p;
     SetProbe(p, v, i);
     if (j % kBlock != 0) {
@@ -272,27 +318,22 @@ QUICK_INLINE void Search(const QuickView& v, uint32_t n, uint32_t i, uint32_t j,
     }
     const uint32_t runs = (n + kBlock - 1) / kBlock;
     for (uint32_t run = j / kBlock; run < runs; run += kChunk) {
-        uint32_t near = NearRuns(v, p, run, Limit(run * kBlock < best->partner ? best->cost + 1 : best->cost));
+        uint32_t near = NearRuns(v, p, run, Limit(run * kBlock < best.partner ? best.cost + 1 : best.cost));
         if (runs - run < kChunk) near &= (1u << (runs - run)) - 1;
         for (; near != 0; near &= near - 1) ScanRun(v, p, n, i, run + Lowest(near), (run + Lowest(near)) * kBlock, best);
     }
+    *found = best;
 }
 
 // The cells before k whose own cost the bound does not show k cannot beat, in order, into
 // `out`; returns how many.
 template <int L>
 QUICK_INLINE uint32_t Takers(const QuickView& v, uint32_t k, uint32_t* out) {
-    using F = typename Lanes<L>::F;
     Probe<L> p;
     SetProbe(p, v, k);
     uint32_t count = 0;
     for (uint32_t base = 0; base < k; base += kBlock) {
-        uint32_t near = 0;
-        for (uint32_t at = 0; at < kBlock; at += L) {
-            F limit;
-            Load(limit, v.limit + base + at);
-            near |= NearCells<L>(v, p, base + at, limit) << at;
-        }
+        uint32_t near = NearCellsOfRun(v, p, base, v.limit, 0);
         if (k - base < kBlock) near &= (1u << (k - base)) - 1;
         for (; near != 0; near &= near - 1) out[count++] = base + Lowest(near);
     }
@@ -445,8 +486,7 @@ public:
     bool RuledOut(uint32_t i, uint32_t j, uint64_t bound) const {
         Probe<4> p;
         SetProbe(p, view_, i);
-        const Lanes<4>::F limit = Lanes<4>::F{} + Limit(bound);
-        return (NearCells<4>(view_, p, j / 4 * 4, limit) >> (j % 4) & 1) == 0;
+        return (NearCellsOfRun<4>(view_, p, j / kBlock * kBlock, nullptr, Limit(bound)) >> (j % kBlock) & 1) == 0;
     }
     bool RunRuledOut(uint32_t i, uint32_t run, uint64_t bound) const {
         Probe<4> p;
@@ -478,20 +518,35 @@ private:
         if (c < n) RefreshBox(c / kBlock);
         SetLink(n - 1, kNoCost, n);
 
-        for (uint32_t i = 0; i < idx; ++i)
-            if (partner_[i] == n) partner_[i] = idx;
-        for (uint32_t i = idx + 1; i < n; ++i)
-            if (partner_[i] == n) FindPartner(i, c);
+        for (uint32_t i = LinkedTo(n, 0, idx); i < idx; i = LinkedTo(n, i + 1, idx)) partner_[i] = idx;
+        for (uint32_t i = LinkedTo(n, idx + 1, n); i < n; i = LinkedTo(n, i + 1, n)) FindPartner(i, c);
         FindPartner(idx, c);
-        for (uint32_t i = 0; i < idx; ++i)
-            if (partner_[i] == idx) FindPartner(i, idx, c);
+        for (uint32_t i = LinkedTo(idx, 0, idx); i < idx; i = LinkedTo(idx, i + 1, idx)) FindPartner(i, idx, c);
         TakeAsPartner(idx);
         if (c != n) {
             FindPartner(c, cPartner == n ? idx : cPartner);
-            for (uint32_t i = 0; i < c; ++i)
-                if (partner_[i] == c) FindPartner(i, c);
+            for (uint32_t i = LinkedTo(c, 0, c); i < c; i = LinkedTo(c, i + 1, c)) FindPartner(i, c);
             TakeAsPartner(c);
         }
+    }
+
+    // The first cell from `from` up to `end` whose partner is k, or `end`. Every merge
+    // looks through the links four times: eight at a time, the first hit then one by one.
+    uint32_t LinkedTo(uint32_t k, uint32_t from, uint32_t end) const {
+        using I = Lanes<4>::I;
+        const I key = I{} + static_cast<int32_t>(k);
+        uint32_t i = from;
+        for (; i + 8 <= end; i += 8) {
+            I low, high;
+            std::memcpy(&low, partner_ + i, sizeof low);
+            std::memcpy(&high, partner_ + i + 4, sizeof high);
+            const I hit = (low == key) | (high == key);
+            uint64_t any[2];
+            std::memcpy(any, &hit, sizeof any);
+            if ((any[0] | any[1]) != 0) break;
+        }
+        while (i < end && partner_[i] != k) ++i;
+        return i;
     }
 
     // Every cell before k takes k as its partner when that is cheaper than its own. The
