@@ -84,20 +84,17 @@ inline uint64_t MergeCost(const ColourCell& a, const ColourCell& b) {
 
 // --- The quick bound ---------------------------------------------------------------------
 // Merging two cells cannot cost less than `bound` when the test below holds, decided without
-// the cost itself. With A and B the rounded means of the cells, M the rounded merged mean,
-// m the smaller count and D the distance of the exact means:
+// the cost itself. With A and B the rounded means of the cells (the integers the cost is
+// worked out from), M the rounded merged mean and m the smaller count:
 //   cost > na |M - A| + nb |B - M| - 2 >= m (|M - A| + |B - M|) - 2 >= m |B - A| - 2,
-// and a rounded mean is less than 1 per component, less than sqrt(3) in all, from its exact
-// value, so |B - A| > D - 2 sqrt(3). The pair cannot win once m (D - 2 sqrt(3)) - 2 reaches
-// the bound; squares spare the root. Most pairs are far apart: only the few that pass have
-// their cost worked out, and the result is the same, found many times faster.
+// the 2 for the two truncated parts. The pair cannot win once m |B - A| - 2 reaches the
+// bound; squares spare the root. Most pairs are far apart: only the few that pass have their
+// cost worked out, and the result is the same, found many times faster.
 //
-// The test runs in single precision, so that a vector holds twice as many lanes. The exact
-// means (below 640) are kept within 3.1e-5 of their value, and a difference of two within
-// 1e-4, so the distance the test sees is at most 2e-4 short of D: kMeanReach leaves 0.016
-// over 2 sqrt(3) = 3.4641 for that. The counts, the bound and each product are rounded by a
-// few parts in 10^8; kRoundingSlack covers them a thousand times over.
-constexpr float kMeanReach = 3.48f;
+// The test runs in single precision, so that a vector holds twice as many lanes. The means
+// and their differences are small integers, exact; the counts, the bound and each product
+// are rounded by a few parts in 10^8, and so is the cost's own double arithmetic:
+// kRoundingSlack covers them a thousand times over.
 constexpr float kRoundingSlack = 1.0001f;
 
 // The bound as the test takes it: plus the 2 the truncated parts may lose. A cell without
@@ -119,7 +116,7 @@ inline uint32_t Padded(uint32_t n) { return (n / kBlock + 1) * kBlock; }
 inline uint32_t PaddedRuns(uint32_t n) { return (n / kBlock / kChunk + 2) * kChunk; }
 
 // What the quick tests read, one array per part so that a vector load takes several cells
-// or runs at once: each cell's exact means and pixel count, each run's box around its
+// or runs at once: each cell's rounded means and pixel count, each run's box around its
 // cells' means and their smallest count, and each cell's best cost so far (Limit).
 struct QuickView {
     const ColourCell* cells;
@@ -188,11 +185,10 @@ QUICK_INLINE uint32_t Bits(const typename Lanes<L>::I& v) {
 template <int L>
 QUICK_INLINE void RuleOut(typename Lanes<L>::I& out, const typename Lanes<L>::F& m, const typename Lanes<L>::F& d2,
                           const typename Lanes<L>::F& limit) {
-    const typename Lanes<L>::F t = limit + kMeanReach * m;
-    out = m * m * d2 > t * t * kRoundingSlack;
+    out = m * m * d2 > limit * limit * kRoundingSlack;
 }
 
-// One cell's exact means and count in every lane: the cell searched for, or offered.
+// One cell's rounded means and count in every lane: the cell searched for, or offered.
 template <int L>
 struct Probe {
     typename Lanes<L>::F b, g, r, count;
@@ -260,8 +256,7 @@ QUICK_INLINE void Outside(typename Lanes<L>::F& e, const float* lo, const float*
 
 // The runs `first` up to first + kChunk that the bound does not rule out, as bits: the nearest
 // point of a run's box with its smallest count bounds every cell of the run, for the bound
-// grows with the distance and (once the distance passes 2 sqrt(3), which the test needs to
-// hold at all) with the smaller count.
+// grows with the distance and with the smaller count.
 template <int L>
 QUICK_INLINE uint32_t NearRuns(const QuickView& v, const Probe<L>& p, uint32_t first, float bound) {
     using F = typename Lanes<L>::F;
@@ -621,15 +616,12 @@ private:
         Replay(i);
     }
 
-    // The exact means and count of cell i from its sums, for the quick bound. A double
-    // quotient rounded to single precision is within half a unit of the last place of the
-    // exact one, and a few parts in 10^16 more.
+    // The rounded means and the count of cell i, for the quick bound.
     void SetQuick(uint32_t i) {
         const ColourCell& c = cells_[i];
-        const double n = c.count;
-        mean_[0][i] = static_cast<float>(static_cast<double>(c.sumB) / n);
-        mean_[1][i] = static_cast<float>(static_cast<double>(c.sumG) / n);
-        mean_[2][i] = static_cast<float>(static_cast<double>(c.sumR) / n);
+        mean_[0][i] = static_cast<float>(c.meanB);
+        mean_[1][i] = static_cast<float>(c.meanG);
+        mean_[2][i] = static_cast<float>(c.meanR);
         count_[i] = static_cast<float>(c.count);
     }
 
