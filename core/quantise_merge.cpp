@@ -12,7 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 #include <immintrin.h>  // declares the vector builtins of every instruction set to GCC
 #endif
 
@@ -153,11 +153,11 @@ QUICK_INLINE void Load(V& v, const float* p) {
 inline uint32_t Lowest(uint32_t bits) { return static_cast<uint32_t>(__builtin_ctz(bits)); }
 
 // The lanes of a test's result as bits, lane 0 lowest: the sign bit of each lane, taken in
-// one instruction on x86. GCC checks a builtin's instruction set where the code ends up,
+// one instruction on x86-64. GCC checks a builtin's instruction set where the code ends up,
 // in an entry point below; clang checks it here, so it gathers eight lanes the long way.
 template <int L>
 QUICK_INLINE uint32_t Bits(const typename Lanes<L>::I& v) {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
     if constexpr (L == 4) {
         using Sse = float __attribute__((vector_size(16)));
         return static_cast<uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Sse>(v)));
@@ -339,7 +339,7 @@ QUICK_INLINE uint32_t Takers(const QuickView& v, uint32_t k, uint32_t* out) {
 // the compiler can target it (chosen at run time).
 void SearchPlain(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* best) { Search<4>(v, n, i, j, best); }
 uint32_t TakersPlain(const QuickView& v, uint32_t k, uint32_t* out) { return Takers<4>(v, k, out); }
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
 __attribute__((target("avx2"))) void SearchWide(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* best) {
     Search<8>(v, n, i, j, best);
 }
