@@ -560,8 +560,9 @@ TEST_F(QuantiseTest, MergingResultsStayExactlyTheSame) {
 
 TEST_F(QuantiseTest, MergingGivesTheSameResultOnFourAndEightLanes) {
     // The quick bound runs on eight lanes where the processor has AVX2 and on four
-    // elsewhere: both must give the result of no bound at all. Plasma has thousands of
-    // cells with many near ties, so the searches end in every place of their runs.
+    // elsewhere: both must give the result of no bound at all (for the larger picture, too
+    // slow without it, of each other). Plasma has thousands of cells with many near ties,
+    // and the picture sizes leave partly filled runs at the end.
     for (CDib pic : {Plasma(64, 64, 5), Plasma(160, 120, 9)})
         for (int bits : {4, 8}) {
             quant::mergeSkipsFarPairs = pic.width > 100;
