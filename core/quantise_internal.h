@@ -61,6 +61,9 @@ extern bool mergeSkipsFarPairs;
 // Small pictures are counted into cells by sorting their pixels; tests switch this off to
 // check that the full table of cells gives the same cells.
 extern bool mergeSortsSmallPictures;
+// The quick bound runs on vectors of eight lanes where the processor has AVX2; tests switch
+// this off to check that the four-lane scans give the same result.
+extern bool mergeUsesWideLanes;
 
 // The merging quantiser's cost and its quick bounds on cells given by their sums (blue as
 // sums of trunc(2.5 x blue)), for tests.

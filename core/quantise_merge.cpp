@@ -12,6 +12,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#if defined(__x86_64__)
+#include <immintrin.h>  // declares the vector builtins of every instruction set to GCC
+#endif
 
 #include "base/appstate.h"
 #include "platform/host.h"
@@ -23,6 +26,7 @@ namespace quant {
 
 bool mergeSkipsFarPairs = true;
 bool mergeSortsSmallPictures = true;
+bool mergeUsesWideLanes = true;
 
 namespace {
 
@@ -44,15 +48,6 @@ struct ColourCell {
     int32_t meanR;
 };
 
-// What the quick test for far-apart cells reads, kept apart from the cells so that a scan
-// over all cells touches little memory: the exact means and the pixel count.
-struct QuickCell {
-    double b;
-    double g;
-    double r;
-    double count;
-};
-
 bool Aborted() { return RunMode != RUN_LONG_OPERATION; }
 
 // (sum + n/2) / n for the sums of merged cells. The quotient is at most 637 and n below
@@ -69,67 +64,9 @@ void SetMeans(ColourCell& c) {
     c.meanR = static_cast<int>((c.sumR + n / 2) / n);
 }
 
-QuickCell QuickOf(const ColourCell& c) {
-    const double n = c.count;
-    return QuickCell{static_cast<double>(c.sumB) / n, static_cast<double>(c.sumG) / n, static_cast<double>(c.sumR) / n, n};
-}
-
-// True when merging two cells cannot cost less than `bound`, decided without the cost
-// itself. With A and B the rounded means of the cells, M the rounded merged mean, m the
-// smaller count and D the distance of the exact means:
-//   cost > na |M - A| + nb |B - M| - 2 >= m (|M - A| + |B - M|) - 2 >= m |B - A| - 2,
-// and a rounded mean is less than 1 per component, less than sqrt(3) in all, from its exact
-// value, so |B - A| > D - 2 sqrt(3). The pair cannot win once m (D - 2 sqrt(3)) - 2 reaches
-// the bound. Squares spare the root; 3.47 and the factor leave room for rounding. Most
-// pairs are far apart: only the few that pass have their cost worked out, and the result
-// is the same, found several times faster.
-inline bool BeyondBound(double smallerCount, double d2, uint64_t bound) {
-    const double t = static_cast<double>(bound) + 2.0 + 3.47 * smallerCount;
-    return smallerCount * smallerCount * d2 > t * t * (1.0 + 1e-9);
-}
-
-inline bool FarApart(const QuickCell& a, const QuickCell& b, uint64_t bound) {
-    const double dB = a.b - b.b, dG = a.g - b.g, dR = a.r - b.r;
-    return BeyondBound(a.count < b.count ? a.count : b.count, dB * dB + dG * dG + dR * dR, bound);
-}
-
-// The same test for a run of kBlock cells at once, from the box around their exact means
-// and their smallest count. The bound grows with the distance and, once the distance passes
-// 2 sqrt(3) (which a pair must for the test to hold at all), with the smaller count; so the
-// nearest point of the box with the run's smallest count bounds every cell of the run.
-constexpr uint32_t kBlock = 16;
-struct BlockBox {
-    double lo[3];
-    double hi[3];
-    double minCount;
-};
-
-void AddToBox(BlockBox* box, const QuickCell& q) {
-    const double v[3] = {q.b, q.g, q.r};
-    for (int k = 0; k < 3; ++k) {
-        if (v[k] < box->lo[k]) box->lo[k] = v[k];
-        if (v[k] > box->hi[k]) box->hi[k] = v[k];
-    }
-    if (q.count < box->minCount) box->minCount = q.count;
-}
-
-inline bool BlockFarApart(const QuickCell& a, const BlockBox& box, uint64_t bound) {
-    const double v[3] = {a.b, a.g, a.r};
-    double d2 = 0;
-    for (int k = 0; k < 3; ++k) {
-        // At most one of the two is positive. Written without branches, which the scans
-        // would mispredict half the time: (x + |x|) / 2 is exactly x when x > 0, else 0.
-        const double below = box.lo[k] - v[k], above = v[k] - box.hi[k];
-        const double out = below > above ? below : above;
-        const double e = (out + std::fabs(out)) * 0.5;
-        d2 += e * e;
-    }
-    return BeyondBound(a.count < box.minCount ? a.count : box.minCount, d2, bound);
-}
-
 // How far the pixels of a and b move when the two cells become one: the distance from each
 // cell's mean to the merged mean, weighted by its pixel count, each part truncated.
-uint64_t MergeCost(const ColourCell& a, const ColourCell& b) {
+inline uint64_t MergeCost(const ColourCell& a, const ColourCell& b) {
     const uint64_t n = uint64_t{a.count} + b.count;
     const double nd = static_cast<double>(n);
     const int mB = RoundedMean(a.sumB + b.sumB, n, nd);
@@ -145,53 +82,324 @@ uint64_t MergeCost(const ColourCell& a, const ColourCell& b) {
     return static_cast<uint64_t>(partA) + static_cast<uint64_t>(partB);
 }
 
-// n rounded up to whole runs of kBlock.
+// --- The quick bound ---------------------------------------------------------------------
+// Merging two cells cannot cost less than `bound` when the test below holds, decided without
+// the cost itself. With A and B the rounded means of the cells (the integers the cost is
+// worked out from), M the rounded merged mean and m the smaller count:
+//   cost > na |M - A| + nb |B - M| - 2 >= m (|M - A| + |B - M|) - 2 >= m |B - A| - 2,
+// the 2 for the two truncated parts. The pair cannot win once m |B - A| - 2 reaches the
+// bound; squares spare the root. Most pairs are far apart: only the few that pass have their
+// cost worked out, and the result is the same, found many times faster.
+//
+// The test runs in single precision, so that a vector holds twice as many lanes. The means
+// and their differences are small integers, exact; the counts, the bound and each product
+// are rounded by a few parts in 10^8, and so is the cost's own double arithmetic:
+// kRoundingSlack covers them a thousand times over.
+constexpr float kRoundingSlack = 1.0001f;
+
+// The bound as the test takes it: plus the 2 the truncated parts may lose. A cell without
+// a partner has no cost: infinity, which no pair passes.
+inline float Limit(uint64_t bound) {
+    return bound == kNoCost ? HUGE_VALF : static_cast<float>(bound) + 2.0f;
+}
+
+// Cells are taken in runs of kBlock, and runs in chunks of kChunk: a chunk's runs are tested
+// against the box around each run's cells, then the cells of the runs left one by one.
+constexpr uint32_t kBlock = 16;
+constexpr uint32_t kChunk = 32;
+
+// n rounded up to whole runs, and one run more.
 inline uint32_t Padded(uint32_t n) { return (n / kBlock + 1) * kBlock; }
 
-// The runs of n cells, rounded up to whole chunks of kChunk runs, and one chunk more: a
-// scan tests the kChunk runs from wherever it starts, which need not begin a chunk.
-constexpr uint32_t kChunk = 32;
+// The runs of n cells, rounded up to whole chunks, and one chunk more: a scan tests the kChunk
+// runs from wherever it starts, which need not begin a chunk.
 inline uint32_t PaddedRuns(uint32_t n) { return (n / kBlock / kChunk + 2) * kChunk; }
 
-// The merging state apart from the cells themselves, each array one entry per cell.
+// What the quick tests read, one array per part so that a vector load takes several cells
+// or runs at once: each cell's rounded means and pixel count, each run's box around its
+// cells' means and their smallest count, and each cell's best cost so far (Limit).
+struct QuickView {
+    const ColourCell* cells;
+    const float* mean[3];  // blue, green, red
+    const float* count;
+    const float* limit;
+    const float* boxLo[3];
+    const float* boxHi[3];
+    const float* boxMin;
+};
+
+// The vectors the tests run on: four lanes on any x86-64 processor, eight with AVX2. The
+// helpers are always inlined, so that each entry point below compiles them for its own
+// instruction set; vectors only pass by reference between them.
+template <int L>
+struct Lanes;
+template <>
+struct Lanes<4> {
+    using F = float __attribute__((vector_size(16)));
+    using I = int32_t __attribute__((vector_size(16)));
+};
+template <>
+struct Lanes<8> {
+    using F = float __attribute__((vector_size(32)));
+    using I = int32_t __attribute__((vector_size(32)));
+};
+#define QUICK_INLINE inline __attribute__((always_inline))
+
+template <class V>
+QUICK_INLINE void Load(V& v, const float* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+
+inline uint32_t Lowest(uint32_t bits) { return static_cast<uint32_t>(__builtin_ctz(bits)); }
+
+// The lanes of a test's result as bits, lane 0 lowest: the sign bit of each lane, taken in
+// one instruction on x86-64. GCC checks a builtin's instruction set where the code ends up,
+// in an entry point below; clang checks it here, so it gathers eight lanes the long way.
+template <int L>
+QUICK_INLINE uint32_t Bits(const typename Lanes<L>::I& v) {
+#if defined(__x86_64__)
+    if constexpr (L == 4) {
+        using Sse = float __attribute__((vector_size(16)));
+        return static_cast<uint32_t>(__builtin_ia32_movmskps(reinterpret_cast<Sse>(v)));
+    }
+#if !defined(__clang__)
+    if constexpr (L == 8) {
+        using Avx = float __attribute__((vector_size(32)));
+        return static_cast<uint32_t>(__builtin_ia32_movmskps256(reinterpret_cast<Avx>(v)));
+    }
+#endif
+#endif
+    static constexpr int32_t kBit[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+    typename Lanes<L>::I bit;
+    std::memcpy(&bit, kBit, sizeof bit);
+    const typename Lanes<L>::I set = v & bit;
+    int32_t lanes[L];
+    std::memcpy(lanes, &set, sizeof lanes);
+    uint32_t bits = 0;
+    for (int l = 0; l < L; ++l) bits |= static_cast<uint32_t>(lanes[l]);
+    return bits;
+}
+
+// Whether the bound rules each lane's pair out: m the smaller counts, d2 the squared
+// distances, limit the bounds plus 2.
+template <int L>
+QUICK_INLINE void RuleOut(typename Lanes<L>::I& out, const typename Lanes<L>::F& m, const typename Lanes<L>::F& d2,
+                          const typename Lanes<L>::F& limit) {
+    out = m * m * d2 > limit * limit * kRoundingSlack;
+}
+
+// One cell's rounded means and count in every lane: the cell searched for, or offered.
+template <int L>
+struct Probe {
+    typename Lanes<L>::F b, g, r, count;
+};
+
+template <int L>
+QUICK_INLINE void SetProbe(Probe<L>& p, const QuickView& v, uint32_t i) {
+    const typename Lanes<L>::F zero = {};
+    p.b = zero + v.mean[0][i];
+    p.g = zero + v.mean[1][i];
+    p.r = zero + v.mean[2][i];
+    p.count = zero + v.count[i];
+}
+
+// For the cells `at` up to at + L, whether the bound rules out their pair with the probe.
+template <int L>
+QUICK_INLINE void RuleOutCells(typename Lanes<L>::I& out, const QuickView& v, const Probe<L>& p, uint32_t at,
+                               const typename Lanes<L>::F& limit) {
+    using F = typename Lanes<L>::F;
+    F b, g, r, n;
+    Load(b, v.mean[0] + at);
+    Load(g, v.mean[1] + at);
+    Load(r, v.mean[2] + at);
+    Load(n, v.count + at);
+    const F dB = b - p.b, dG = g - p.g, dR = r - p.r;
+    const F m = n < p.count ? n : p.count;
+    RuleOut<L>(out, m, dB * dB + dG * dG + dR * dR, limit);
+}
+
+// The cells of the run from `base` that the bound leaves with the probe, as bits; limit
+// holds each cell's bound plus 2 (`perCell`) or the same for all. Most runs have none:
+// those are told by one test of all the lanes together.
+template <int L>
+QUICK_INLINE uint32_t NearCellsOfRun(const QuickView& v, const Probe<L>& p, uint32_t base, const float* perCell,
+                                     float limit) {
+    using I = typename Lanes<L>::I;
+    using F = typename Lanes<L>::F;
+    I out[kBlock / L];
+    I all;
+    for (uint32_t k = 0; k < kBlock / L; ++k) {
+        F bound = F{} + limit;
+        if (perCell) Load(bound, perCell + base + k * L);
+        RuleOutCells<L>(out[k], v, p, base + k * L, bound);
+        all = k == 0 ? out[k] : all & out[k];
+    }
+    if (Bits<L>(all) == (1u << L) - 1) return 0;
+    uint32_t near = 0;
+    for (uint32_t k = 0; k < kBlock / L; ++k) near |= (~Bits<L>(out[k]) & ((1u << L) - 1)) << (k * L);
+    return near;
+}
+
+// The component of the distance from the probe to a run's box along one axis: zero inside.
+template <int L>
+QUICK_INLINE void Outside(typename Lanes<L>::F& e, const float* lo, const float* hi, const typename Lanes<L>::F& at) {
+    using F = typename Lanes<L>::F;
+    F low, high;
+    Load(low, lo);
+    Load(high, hi);
+    // At most one of the two is positive.
+    const F below = low - at, above = at - high;
+    const F out = below > above ? below : above;
+    const F zero = {};
+    e = out > zero ? out : zero;
+}
+
+// The runs `first` up to first + kChunk that the bound does not rule out, as bits: the nearest
+// point of a run's box with its smallest count bounds every cell of the run, for the bound
+// grows with the distance and with the smaller count.
+template <int L>
+QUICK_INLINE uint32_t NearRuns(const QuickView& v, const Probe<L>& p, uint32_t first, float bound) {
+    using F = typename Lanes<L>::F;
+    const F limit = F{} + bound;
+    uint32_t bits = 0;
+    for (uint32_t k = first; k < first + kChunk; k += L) {
+        F eB, eG, eR, least;
+        Outside<L>(eB, v.boxLo[0] + k, v.boxHi[0] + k, p.b);
+        Outside<L>(eG, v.boxLo[1] + k, v.boxHi[1] + k, p.g);
+        Outside<L>(eR, v.boxLo[2] + k, v.boxHi[2] + k, p.r);
+        Load(least, v.boxMin + k);
+        const F m = least < p.count ? least : p.count;
+        typename Lanes<L>::I out;
+        RuleOut<L>(out, m, eB * eB + eG * eG + eR * eR, limit);
+        bits |= (~Bits<L>(out) & ((1u << L) - 1)) << (k - first);
+    }
+    return bits;
+}
+
+struct Best {
+    uint64_t cost;
+    uint32_t partner;
+};
+
+// The cells of run `run` from `from` on (below n) that can beat or tie `best` with cell i.
+template <int L>
+QUICK_INLINE void ScanRun(const QuickView& v, const Probe<L>& p, uint32_t n, uint32_t i, uint32_t run, uint32_t from,
+                          Best& best) {
+    const uint32_t base = run * kBlock;
+    // Cells ahead of the partner must cost more than the best to be passed over.
+    uint32_t near = NearCellsOfRun(v, p, base, nullptr, Limit(base < best.partner ? best.cost + 1 : best.cost));
+    near &= ~0u << (from - base);
+    if (n - base < kBlock) near &= (1u << (n - base)) - 1;
+    for (; near != 0; near &= near - 1) {
+        const uint32_t at = base + Lowest(near);
+        const uint64_t cost = MergeCost(v.cells[i], v.cells[at]);
+        if (cost < best.cost || (cost == best.cost && at < best.partner)) best = Best{cost, at};
+    }
+}
+
+// Improves `best` with the cells j up to n: the rest of the run holding j, then whole runs
+// kChunk at a time, the runs of a chunk tested against the best when the chunk began and
+// those left cell by cell against the best when the run began. A cell passed over that way
+// cannot win at its turn either (the best only falls), so the partner is the one a
+// cell-by-cell scan finds.
+template <int L>
+QUICK_INLINE void Search(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* found) {
+    Best best = *found;
+    Probe<L> p;
+    SetProbe(p, v, i);
+    if (j % kBlock != 0) {
+        ScanRun(v, p, n, i, j / kBlock, j, best);
+        j = (j / kBlock + 1) * kBlock;
+    }
+    const uint32_t runs = (n + kBlock - 1) / kBlock;
+    for (uint32_t run = j / kBlock; run < runs; run += kChunk) {
+        uint32_t near = NearRuns(v, p, run, Limit(run * kBlock < best.partner ? best.cost + 1 : best.cost));
+        if (runs - run < kChunk) near &= (1u << (runs - run)) - 1;
+        for (; near != 0; near &= near - 1) ScanRun(v, p, n, i, run + Lowest(near), (run + Lowest(near)) * kBlock, best);
+    }
+    *found = best;
+}
+
+// The cells before k whose own cost the bound does not show k cannot beat, in order, into
+// `out`; returns how many.
+template <int L>
+QUICK_INLINE uint32_t Takers(const QuickView& v, uint32_t k, uint32_t* out) {
+    Probe<L> p;
+    SetProbe(p, v, k);
+    uint32_t count = 0;
+    for (uint32_t base = 0; base < k; base += kBlock) {
+        uint32_t near = NearCellsOfRun(v, p, base, v.limit, 0);
+        if (k - base < kBlock) near &= (1u << (k - base)) - 1;
+        for (; near != 0; near &= near - 1) out[count++] = base + Lowest(near);
+    }
+    return count;
+}
+
+// The entry points: the scans compiled for any x86-64 processor, and again for AVX2 where
+// the compiler can target it (chosen at run time).
+void SearchPlain(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* best) { Search<4>(v, n, i, j, best); }
+uint32_t TakersPlain(const QuickView& v, uint32_t k, uint32_t* out) { return Takers<4>(v, k, out); }
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) void SearchWide(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* best) {
+    Search<8>(v, n, i, j, best);
+}
+__attribute__((target("avx2"))) uint32_t TakersWide(const QuickView& v, uint32_t k, uint32_t* out) {
+    return Takers<8>(v, k, out);
+}
+bool WideLanesRun() { return __builtin_cpu_supports("avx2"); }
+#else
+void SearchWide(const QuickView& v, uint32_t n, uint32_t i, uint32_t j, Best* best) { Search<4>(v, n, i, j, best); }
+uint32_t TakersWide(const QuickView& v, uint32_t k, uint32_t* out) { return Takers<4>(v, k, out); }
+bool WideLanesRun() { return false; }
+#endif
+
+// The merging state apart from the cells themselves.
 struct MergeStore {
-    std::unique_ptr<QuickCell[]> quick;
-    // The boxes of the runs, one array per part (low and high blue, green, red, then the
-    // smallest count), for tests of many runs at once.
-    std::unique_ptr<double[]> boxParts;
+    // The means and counts of the cells (four parts of Padded(n)), their limits (Padded(n)),
+    // and the boxes of the runs (seven parts of PaddedRuns(n): low and high blue, green,
+    // red, then the smallest count).
+    std::unique_ptr<float[]> quick;
+    std::unique_ptr<float[]> boxes;
     std::unique_ptr<uint32_t[]> cheapest;  // the tournament of the costs
     uint32_t leaves = 1;                   // its leaves: a power of two, at least n
-    std::unique_ptr<uint64_t[]> cost;     // of merging with the best partner, kNoCost for none
-    std::unique_ptr<uint32_t[]> partner;  // always greater than the cell's own index
-    // The quick cells again, one array per part, for scans that test many cells at once.
-    std::unique_ptr<double[]> parts;
+    std::unique_ptr<uint64_t[]> cost;      // of merging with the best partner, kNoCost for none
+    std::unique_ptr<uint32_t[]> partner;   // always greater than the cell's own index
+    std::unique_ptr<uint32_t[]> takers;    // the cells a TakeAsPartner looks at
     bool Allocate(uint32_t n) {
-        quick.reset(new (std::nothrow) QuickCell[n]);
-        boxParts.reset(new (std::nothrow) double[7 * static_cast<size_t>(PaddedRuns(n))]());
+        quick.reset(new (std::nothrow) float[5 * static_cast<size_t>(Padded(n))]());
+        boxes.reset(new (std::nothrow) float[7 * static_cast<size_t>(PaddedRuns(n))]());
         while (leaves < n) leaves *= 2;
         cheapest.reset(new (std::nothrow) uint32_t[2 * static_cast<size_t>(leaves)]);
         cost.reset(new (std::nothrow) uint64_t[n]);
         partner.reset(new (std::nothrow) uint32_t[n]);
-        parts.reset(new (std::nothrow) double[4 * static_cast<size_t>(Padded(n))]());
-        return quick && boxParts && cheapest && cost && partner && parts;
+        takers.reset(new (std::nothrow) uint32_t[n]);
+        return quick && boxes && cheapest && cost && partner && takers;
     }
 };
 
 class Merger {
 public:
     Merger(ColourCell* cells, MergeStore& store, uint32_t n)
-        : cells_(cells), quick_(store.quick.get()), cost_(store.cost.get()),
-          partner_(store.partner.get()), blue_(store.parts.get()), green_(blue_ + Padded(n)),
-          red_(green_ + Padded(n)), count_(red_ + Padded(n)), n_(n) {
-        const size_t runs = PaddedRuns(n);
+        : cells_(cells), cheapest_(store.cheapest.get()), leaves_(store.leaves), cost_(store.cost.get()),
+          partner_(store.partner.get()), takers_(store.takers.get()), n_(n) {
+        const size_t cellParts = Padded(n), runParts = PaddedRuns(n);
+        float* const quick = store.quick.get();
+        float* const boxes = store.boxes.get();
         for (int a = 0; a < 3; ++a) {
-            boxLo_[a] = store.boxParts.get() + a * runs;
-            boxHi_[a] = store.boxParts.get() + (3 + a) * runs;
+            mean_[a] = quick + a * cellParts;
+            boxLo_[a] = boxes + a * runParts;
+            boxHi_[a] = boxes + (3 + a) * runParts;
         }
-        boxMin_ = store.boxParts.get() + 6 * runs;
-        cheapest_ = store.cheapest.get();
-        leaves_ = store.leaves;
-        for (uint32_t i = 0; i < n; ++i) SetQuick(i, QuickOf(cells_[i]));
+        count_ = quick + 3 * cellParts;
+        limit_ = quick + 4 * cellParts;
+        boxMin_ = boxes + 6 * runParts;
+        view_ = QuickView{cells_, {mean_[0], mean_[1], mean_[2]}, count_, limit_,
+                          {boxLo_[0], boxLo_[1], boxLo_[2]}, {boxHi_[0], boxHi_[1], boxHi_[2]}, boxMin_};
+        wide_ = mergeUsesWideLanes && WideLanesRun();
+        for (uint32_t i = 0; i < n; ++i) {
+            SetQuick(i);
+            limit_[i] = Limit(kNoCost);
+        }
         for (uint32_t b = 0; b * kBlock < n; ++b) RefreshBox(b);
     }
 
@@ -199,12 +407,8 @@ public:
 
     // The best partner j > i: the smallest cost, the first one on ties. Two likely
     // partners (`hint` and `hint2`, when they are candidates at all) are worked out first,
-    // so that the bound is tight from the start; after them a cell ahead of the partner
-    // found so far is passed over only when it cannot even tie, so the ties still go to
-    // the first. Then the cells are taken a run of kBlock at a time: the quick bound sorts
-    // out a whole run against the best cost when the run began, and the few left have their
-    // cost worked out in order. A cell passed over that way cannot win at its turn either
-    // (the best only falls), so the partner is the one a cell-by-cell scan finds.
+    // so that the bound is tight from the start; then the search passes over the cells the
+    // bound rules out, in the order of a cell-by-cell scan.
     void FindPartner(uint32_t i, uint32_t hint = kNoCell, uint32_t hint2 = kNoCell) {
         const ColourCell& cell = cells_[i];
         uint32_t j = i + 1;
@@ -226,35 +430,17 @@ public:
             return;
         }
         // Until a first cost is known there is no bound.
-        uint64_t best = kNoCost;
-        uint32_t partner = n_;
+        Best best{kNoCost, n_};
         for (const uint32_t h : {hint, hint2, j}) {
-            if (h <= i || h >= n_ || h == partner || (h == j && partner != n_)) continue;
+            if (h <= i || h >= n_ || h == best.partner || (h == j && best.partner != n_)) continue;
             const uint64_t cost = MergeCost(cell, cells_[h]);
-            if (partner == n_ || cost < best || (cost == best && h < partner)) {
-                best = cost;
-                partner = h;
-            }
+            if (best.partner == n_ || cost < best.cost || (cost == best.cost && h < best.partner)) best = Best{cost, h};
         }
-        const QuickCell quick = quick_[i];
-        // The rest of the run holding j, then whole runs kChunk at a time: the run bound is
-        // tested for all runs of a chunk at once, against the best when the chunk began, and
-        // only the runs left are looked at cell by cell.
-        if (j % kBlock != 0) {
-            ScanRun(cell, quick, j / kBlock, j, &best, &partner);
-            j = (j / kBlock + 1) * kBlock;
-        }
-        const uint32_t runs = (n_ + kBlock - 1) / kBlock;
-        for (uint32_t run = j / kBlock; run < runs; run += kChunk) {
-            // Cells ahead of the partner must cost more than the best to be passed over.
-            const uint64_t bound = run * kBlock < partner ? best + 1 : best;
-            int64_t far[kChunk];
-            FarRuns(quick, run, bound, far);
-            const uint32_t count = runs - run < kChunk ? runs - run : kChunk;
-            for (uint32_t k = 0; k < count; ++k)
-                if (!far[k]) ScanRun(cell, quick, run + k, (run + k) * kBlock, &best, &partner);
-        }
-        SetLink(i, best, partner);
+        if (wide_)
+            SearchWide(view_, n_, i, j, &best);
+        else
+            SearchPlain(view_, n_, i, j, &best);
+        SetLink(i, best.cost, best.partner);
     }
 
     // Stage 1: every cell's best partner. False when the user stopped it.
@@ -273,8 +459,7 @@ public:
             // before is a likely one.
             FindPartner(i, i > 0 ? partner_[i - 1] : kNoCell);
         }
-        cost_[n_ - 1] = kNoCost;
-        partner_[n_ - 1] = n_;
+        SetLink(n_ - 1, kNoCost, n_);
         return true;
     }
 
@@ -291,74 +476,20 @@ public:
         return true;
     }
 
+    // For tests: whether the quick bound rules out, for `bound`, merging cell i with cell j,
+    // or with every cell of run `run`.
+    bool RuledOut(uint32_t i, uint32_t j, uint64_t bound) const {
+        Probe<4> p;
+        SetProbe(p, view_, i);
+        return (NearCellsOfRun<4>(view_, p, j / kBlock * kBlock, nullptr, Limit(bound)) >> (j % kBlock) & 1) == 0;
+    }
+    bool RunRuledOut(uint32_t i, uint32_t run, uint64_t bound) const {
+        Probe<4> p;
+        SetProbe(p, view_, i);
+        return (NearRuns<4>(view_, p, run, Limit(bound)) & 1) == 0;
+    }
+
 private:
-    // The cells `from` up to the end of run `run`, those that pass the quick bound in order.
-    void ScanRun(const ColourCell& cell, const QuickCell& quick, uint32_t run, uint32_t from, uint64_t* best,
-                 uint32_t* partner) const {
-        const uint32_t base = run * kBlock;
-        const uint32_t end = base + kBlock < n_ ? base + kBlock : n_;
-        int64_t far[kBlock];
-        FarRun(quick, base, base < *partner ? *best + 1 : *best, far);
-        for (uint32_t at = from; at < end; ++at) {
-            if (far[at - base]) continue;
-            const uint64_t cost = MergeCost(cell, cells_[at]);
-            if (cost < *best || (cost == *best && at < *partner)) {
-                *best = cost;
-                *partner = at;
-            }
-        }
-    }
-
-    // far[k] = BlockFarApart for quick and the box of run first + k, k < kChunk, worked out
-    // the same way, two runs at a time (the box parts are padded to whole chunks).
-    void FarRuns(const QuickCell& quick, uint32_t first, uint64_t best, int64_t* far) const {
-        using Pair = double __attribute__((vector_size(16)));
-        using Flags = int64_t __attribute__((vector_size(16)));
-        const Pair v[3] = {{quick.b, quick.b}, {quick.g, quick.g}, {quick.r, quick.r}};
-        const Pair n = {quick.count, quick.count};
-        const Pair zero = {0, 0};
-        const Pair bound = Pair{1, 1} * (static_cast<double>(best) + 2.0);
-        for (uint32_t k = 0; k < kChunk; k += 2) {
-            Pair d2 = zero;
-            for (int a = 0; a < 3; ++a) {
-                Pair lo, hi;
-                std::memcpy(&lo, boxLo_[a] + first + k, sizeof lo);
-                std::memcpy(&hi, boxHi_[a] + first + k, sizeof hi);
-                const Pair below = lo - v[a], above = v[a] - hi;
-                const Pair out = below > above ? below : above;
-                const Pair e = out > zero ? out : zero;
-                d2 += e * e;
-            }
-            Pair cn;
-            std::memcpy(&cn, boxMin_ + first + k, sizeof cn);
-            const Pair m = n < cn ? n : cn;
-            const Pair t = bound + 3.47 * m;
-            const Flags f = m * m * d2 > t * t * (1.0 + 1e-9);
-            std::memcpy(far + k, &f, sizeof f);
-        }
-    }
-
-    // far[k] = BeyondBound for quick and cell base + k, k < kBlock, worked out the same way.
-    void FarRun(const QuickCell& quick, uint32_t base, uint64_t best, int64_t* far) const {
-        using Pair = double __attribute__((vector_size(16)));
-        using Flags = int64_t __attribute__((vector_size(16)));
-        const Pair b = {quick.b, quick.b}, g = {quick.g, quick.g}, r = {quick.r, quick.r};
-        const Pair n = {quick.count, quick.count};
-        const Pair bound = Pair{1, 1} * (static_cast<double>(best) + 2.0);
-        for (uint32_t k = 0; k < kBlock; k += 2) {
-            Pair cb, cg, cr, cn;
-            std::memcpy(&cb, blue_ + base + k, sizeof cb);
-            std::memcpy(&cg, green_ + base + k, sizeof cg);
-            std::memcpy(&cr, red_ + base + k, sizeof cr);
-            std::memcpy(&cn, count_ + base + k, sizeof cn);
-            const Pair dB = b - cb, dG = g - cg, dR = r - cr;
-            const Pair m = n < cn ? n : cn;
-            const Pair t = bound + 3.47 * m;
-            const Flags f = m * m * (dB * dB + dG * dG + dR * dR) > t * t * (1.0 + 1e-9);
-            std::memcpy(far + k, &f, sizeof f);
-        }
-    }
-
     void MergeCheapest() {
         const uint32_t idx = cheapest_[1];
         const uint32_t c = partner_[idx];
@@ -369,69 +500,59 @@ private:
         into.sumR += cells_[idx].sumR;
         into.count += cells_[idx].count;
         SetMeans(into);
-        SetQuick(c, QuickOf(into));
+        SetQuick(c);
 
         // The last cell fills the hole; its old index n is now one past the end.
         --n_;
         const uint32_t n = n_;
         cells_[idx] = cells_[n];
-        SetQuick(idx, quick_[n]);
+        SetQuick(idx);
         SetLink(idx, cost_[n], partner_[n]);
         Leave(n);
         RefreshBox(idx / kBlock);
         if (c < n) RefreshBox(c / kBlock);
         SetLink(n - 1, kNoCost, n);
 
-        for (uint32_t i = 0; i < idx; ++i)
-            if (partner_[i] == n) partner_[i] = idx;
-        for (uint32_t i = idx + 1; i < n; ++i)
-            if (partner_[i] == n) FindPartner(i, c);
+        for (uint32_t i = LinkedTo(n, 0, idx); i < idx; i = LinkedTo(n, i + 1, idx)) partner_[i] = idx;
+        for (uint32_t i = LinkedTo(n, idx + 1, n); i < n; i = LinkedTo(n, i + 1, n)) FindPartner(i, c);
         FindPartner(idx, c);
-        for (uint32_t i = 0; i < idx; ++i)
-            if (partner_[i] == idx) FindPartner(i, idx, c);
+        for (uint32_t i = LinkedTo(idx, 0, idx); i < idx; i = LinkedTo(idx, i + 1, idx)) FindPartner(i, idx, c);
         TakeAsPartner(idx);
         if (c != n) {
             FindPartner(c, cPartner == n ? idx : cPartner);
-            for (uint32_t i = 0; i < c; ++i)
-                if (partner_[i] == c) FindPartner(i, c);
+            for (uint32_t i = LinkedTo(c, 0, c); i < c; i = LinkedTo(c, i + 1, c)) FindPartner(i, c);
             TakeAsPartner(c);
         }
     }
 
-    // Every cell before k takes k as its partner when that is cheaper than its own.
+    // The first cell from `from` up to `end` whose partner is k, or `end`. Every merge
+    // looks through the links four times: eight at a time, the first hit then one by one.
+    uint32_t LinkedTo(uint32_t k, uint32_t from, uint32_t end) const {
+        using I = Lanes<4>::I;
+        const I key = I{} + static_cast<int32_t>(k);
+        uint32_t i = from;
+        for (; i + 8 <= end; i += 8) {
+            I low, high;
+            std::memcpy(&low, partner_ + i, sizeof low);
+            std::memcpy(&high, partner_ + i + 4, sizeof high);
+            const I hit = (low == key) | (high == key);
+            uint64_t any[2];
+            std::memcpy(any, &hit, sizeof any);
+            if ((any[0] | any[1]) != 0) break;
+        }
+        while (i < end && partner_[i] != k) ++i;
+        return i;
+    }
+
+    // Every cell before k takes k as its partner when that is cheaper than its own. The
+    // quick bound against each cell's own cost leaves few to work out.
     void TakeAsPartner(uint32_t k) {
         if (!mergeSkipsFarPairs) {
             for (uint32_t i = 0; i < k; ++i) TryPartner(i, k);
             return;
         }
-        // The quick bound against each cell's own cost, two cells at a time over a run,
-        // then the cells left.
-        using Pair = double __attribute__((vector_size(16)));
-        using Flags = int64_t __attribute__((vector_size(16)));
-        const QuickCell& q = quick_[k];
-        const Pair b = {q.b, q.b}, g = {q.g, q.g}, r = {q.r, q.r}, n = {q.count, q.count};
-        for (uint32_t base = 0; base < k; base += kBlock) {
-            int64_t far[kBlock];
-            for (uint32_t j = 0; j < kBlock; j += 2) {
-                Pair cb, cg, cr, cn;
-                std::memcpy(&cb, blue_ + base + j, sizeof cb);
-                std::memcpy(&cg, green_ + base + j, sizeof cg);
-                std::memcpy(&cr, red_ + base + j, sizeof cr);
-                std::memcpy(&cn, count_ + base + j, sizeof cn);
-                // Cells past the end read as no cost; they are not looked at.
-                const uint64_t c0 = base + j < n_ ? cost_[base + j] : kNoCost;
-                const uint64_t c1 = base + j + 1 < n_ ? cost_[base + j + 1] : kNoCost;
-                const Pair bound = {static_cast<double>(c0) + 2.0, static_cast<double>(c1) + 2.0};
-                const Pair dB = cb - b, dG = cg - g, dR = cr - r;
-                const Pair m = cn < n ? cn : n;
-                const Pair t = bound + 3.47 * m;
-                const Flags f = m * m * (dB * dB + dG * dG + dR * dR) > t * t * (1.0 + 1e-9);
-                std::memcpy(far + j, &f, sizeof f);
-            }
-            const uint32_t end = base + kBlock < k ? base + kBlock : k;
-            for (uint32_t i = base; i < end; ++i)
-                if (!far[i - base] || cost_[i] == kNoCost) TryPartner(i, k);
-        }
+        const uint32_t count = wide_ ? TakersWide(view_, k, takers_) : TakersPlain(view_, k, takers_);
+        for (uint32_t t = 0; t < count; ++t) TryPartner(takers_[t], k);
     }
 
     void TryPartner(uint32_t i, uint32_t k) {
@@ -442,16 +563,24 @@ private:
     }
 
     // The box of run b holds cells b x kBlock up to the next run (and the end): refreshed
-    // whenever one of its cells changes, so it always contains all of them.
+    // whenever one of its cells changes, so it always contains all of them. A run past the
+    // end gets an empty box, infinitely far from everything.
     void RefreshBox(uint32_t b) {
-        BlockBox box{{HUGE_VAL, HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, HUGE_VAL};
+        float lo[3] = {HUGE_VALF, HUGE_VALF, HUGE_VALF}, hi[3] = {-HUGE_VALF, -HUGE_VALF, -HUGE_VALF};
+        float least = HUGE_VALF;
         const uint32_t end = (b + 1) * kBlock < n_ ? (b + 1) * kBlock : n_;
-        for (uint32_t j = b * kBlock; j < end; ++j) AddToBox(&box, quick_[j]);
-        for (int a = 0; a < 3; ++a) {
-            boxLo_[a][b] = box.lo[a];
-            boxHi_[a][b] = box.hi[a];
+        for (uint32_t j = b * kBlock; j < end; ++j) {
+            for (int a = 0; a < 3; ++a) {
+                lo[a] = std::min(lo[a], mean_[a][j]);
+                hi[a] = std::max(hi[a], mean_[a][j]);
+            }
+            least = std::min(least, count_[j]);
         }
-        boxMin_[b] = box.minCount;
+        for (int a = 0; a < 3; ++a) {
+            boxLo_[a][b] = lo[a];
+            boxHi_[a][b] = hi[a];
+        }
+        boxMin_[b] = least;
     }
 
     // The cheapest cell, the first on ties, kept in a tournament tree over the cells: leaf
@@ -476,6 +605,7 @@ private:
 
     void SetLink(uint32_t i, uint64_t cost, uint32_t partner) {
         cost_[i] = cost;
+        limit_[i] = Limit(cost);
         partner_[i] = partner;
         if (treeReady_) Replay(i);
     }
@@ -486,28 +616,30 @@ private:
         Replay(i);
     }
 
-    void SetQuick(uint32_t i, const QuickCell& q) {
-        quick_[i] = q;
-        blue_[i] = q.b;
-        green_[i] = q.g;
-        red_[i] = q.r;
-        count_[i] = q.count;
+    // The rounded means and the count of cell i, for the quick bound.
+    void SetQuick(uint32_t i) {
+        const ColourCell& c = cells_[i];
+        mean_[0][i] = static_cast<float>(c.meanB);
+        mean_[1][i] = static_cast<float>(c.meanG);
+        mean_[2][i] = static_cast<float>(c.meanR);
+        count_[i] = static_cast<float>(c.count);
     }
 
     ColourCell* cells_;
-    QuickCell* quick_;
-    double* boxLo_[3];
-    double* boxHi_[3];
-    double* boxMin_;
+    float* mean_[3];
+    float* count_;
+    float* limit_;
+    float* boxLo_[3];
+    float* boxHi_[3];
+    float* boxMin_;
+    QuickView view_;
+    bool wide_;
     uint32_t* cheapest_;
     uint32_t leaves_;
     bool treeReady_ = false;
     uint64_t* cost_;
     uint32_t* partner_;
-    double* blue_;
-    double* green_;
-    double* red_;
-    double* count_;
+    uint32_t* takers_;
     uint32_t n_;
 };
 
@@ -528,13 +660,21 @@ ColourCell CellOf(const CellSums& s) {
 uint64_t MergePairCost(const CellSums& a, const CellSums& b) { return MergeCost(CellOf(a), CellOf(b)); }
 
 bool MergePairRuledOut(const CellSums& a, const CellSums& b, uint64_t bound) {
-    return FarApart(QuickOf(CellOf(a)), QuickOf(CellOf(b)), bound);
+    ColourCell cells[2] = {CellOf(a), CellOf(b)};
+    MergeStore store;
+    if (!store.Allocate(2)) return false;
+    return Merger(cells, store, 2).RuledOut(0, 1, bound);
 }
 
 bool MergeRunRuledOut(const CellSums& a, const CellSums* run, int count, uint64_t bound) {
-    BlockBox box{{HUGE_VAL, HUGE_VAL, HUGE_VAL}, {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, HUGE_VAL};
-    for (int j = 0; j < count; ++j) AddToBox(&box, QuickOf(CellOf(run[j])));
-    return BlockFarApart(QuickOf(CellOf(a)), box, bound);
+    // a alone in the first run (with copies of itself), the others making up the second.
+    ColourCell cells[2 * kBlock];
+    for (uint32_t i = 0; i < kBlock; ++i) cells[i] = CellOf(a);
+    for (int j = 0; j < count && j < static_cast<int>(kBlock); ++j) cells[kBlock + j] = CellOf(run[j]);
+    const uint32_t n = kBlock + static_cast<uint32_t>(std::min(count, static_cast<int>(kBlock)));
+    MergeStore store;
+    if (!store.Allocate(n)) return false;
+    return Merger(cells, store, n).RunRuledOut(0, 1, bound);
 }
 
 namespace {

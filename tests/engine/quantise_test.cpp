@@ -108,6 +108,7 @@ protected:
         NativeHostOnPump = nullptr;
         quant::mergeSkipsFarPairs = true;
         quant::mergeSortsSmallPictures = true;
+        quant::mergeUsesWideLanes = true;
         ReleaseQuantisedImage();
         ditherMethod = '2';
         saveDepth = 24;
@@ -555,6 +556,23 @@ TEST_F(QuantiseTest, MergingResultsStayExactlyTheSame) {
         ASSERT_NE(b.info, nullptr);
         EXPECT_EQ(Fnv1a(b.info, quantisedImage.blockSize), c.hash) << c.bits << " bits";
     }
+}
+
+TEST_F(QuantiseTest, MergingGivesTheSameResultOnFourAndEightLanes) {
+    // The quick bound runs on eight lanes where the processor has AVX2 and on four
+    // elsewhere: both must give the result of no bound at all (for the larger picture, too
+    // slow without it, of each other). Plasma has thousands of cells with many near ties,
+    // and the picture sizes leave partly filled runs at the end.
+    for (CDib pic : {Plasma(64, 64, 5), Plasma(160, 120, 9)})
+        for (int bits : {4, 8}) {
+            quant::mergeSkipsFarPairs = pic.width > 100;
+            const std::vector<uint8_t> want = Reduced('3', bits, pic);
+            quant::mergeSkipsFarPairs = true;
+            for (bool wide : {false, true}) {
+                quant::mergeUsesWideLanes = wide;
+                ASSERT_EQ(Reduced('3', bits, pic), want) << pic.width << " at " << bits << (wide ? " wide" : "");
+            }
+        }
 }
 
 TEST(QuantiseMergeBound, NeverRulesOutAPairThatWouldWin) {
