@@ -23,8 +23,8 @@ enum : unsigned {
 };
 enum { kIdOk = 1, kIdCancel = 2, kIdYes = 6, kIdNo = 7 };
 
-// File attribute bits (the Win32 ones).
-enum : uint32_t { kHostReadOnly = 0x1, kHostDirectory = 0x10 };
+// The read-only bit of a file's attributes (the Win32 one).
+enum : uint32_t { kHostReadOnly = 0x1 };
 // File facts as a directory entry gives them; times are FILETIME values (100 ns units since 1601).
 struct HostFileFacts {
     uint32_t attributes = 0;
